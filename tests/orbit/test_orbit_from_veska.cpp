@@ -1,0 +1,90 @@
+// The orbit from veska elements: the element record it writes (eccentricity
+// from the two heights, the mean motion of the fixed 1440/84 rev/day rule,
+// the semi-major axis of that mean motion) and the eccentricities the
+// propagator refuses or accepts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "kest/orbit.h"
+#include "orbit/orbit_state.hpp"
+
+namespace {
+
+constexpr double re = 6378.137;
+
+struct OrbCall {
+  int iyr = 2008, imon = 3, iday = 15, ihr = 6, imin = 30;
+  double sec = 0.0;
+  double e[6] = {51.6, 500.0, 500.0, 120.0, 70.0, 30.0};
+  double start = 0.0, stop = 180.0, step = 60.0;
+  int sys = 5;
+  std::vector<double> rows = std::vector<double>(10 * 100000, -7.0);
+  std::string out;
+  void run() {
+    testing::internal::CaptureStdout();
+    sgp4_orb1_(&iyr, &imon, &iday, &ihr, &imin, &sec, &e[0], &e[1], &e[2], &e[3], &e[4], &e[5],
+               &start, &stop, &step, &sys, rows.data());
+    out = testing::internal::GetCapturedStdout();
+  }
+};
+
+}  // namespace
+
+// Heights of 500 km: e = 0, a = 1 + 500/6378.137 Earth radii, and a mean
+// motion of 17.142857142857142 / a^1.5 rev/day (15.31), not the Keplerian
+// 15.22 of that axis; the stored semi-major axis is the one of that mean
+// motion, (n tumin)^(-2/3), about 0.4 % below a.
+TEST(OrbitFromVeska, MeanMotionRuleAndElementRecord) {
+  OrbCall c;
+  c.run();
+  const auto& s = kest::elsetrec;
+  EXPECT_EQ(s.eccentricity, 0.0);
+  const double a = 1.0 + 500.0 / re;
+  const double n_revday = 17.142857142857142 / std::pow(a, 1.5);
+  EXPECT_NEAR(n_revday, 15.308, 1e-3);
+  const double xke = 60.0 / std::sqrt(re * re * re / 398600.5);
+  EXPECT_NEAR(xke / std::pow(a, 1.5) * 1440.0 / (2.0 * M_PI), 15.219, 1e-3);  // Keplerian
+  const double n = n_revday / (1440.0 / (2.0 * 3.14159265358979));
+  const double a_rule = std::pow(n / xke, -2.0 / 3.0);
+  EXPECT_NEAR(s.semi_major_axis, a_rule, 1e-12);
+  EXPECT_LT(s.semi_major_axis, a - 0.003);
+  EXPECT_NEAR(s.perigee_height, a_rule - 1.0, 1e-12);
+  EXPECT_NEAR(s.apogee_height, a_rule - 1.0, 1e-12);
+  EXPECT_NEAR(s.inclination, 51.6 * 0.0174532925199433, 1e-15);
+  EXPECT_EQ(s.bstar, 0.0);
+  EXPECT_EQ(c.out, "");
+  EXPECT_EQ(c.rows[2], 2008.0);  // a row was written
+}
+
+// An apogee height below the perigee height gives a negative eccentricity:
+// below -0.001 the closing propagation of the initialisation fails with
+// code 1 (reported, no row written); -0.0007 is accepted.
+TEST(OrbitFromVeska, NegativeEccentricity) {
+  struct Case {
+    double apogee;
+    bool refused;
+  } const cases[] = {{480.0, true}, {490.0, false}};
+  for (const Case& k : cases) {
+    OrbCall c;
+    c.e[2] = k.apogee;
+    c.run();
+    const double e = (k.apogee - 500.0) / (500.0 + k.apogee + 2.0 * re);
+    EXPECT_EQ(kest::elsetrec.eccentricity, e);
+    if (k.refused) {
+      ASSERT_LT(e, -0.001);
+      EXPECT_NE(c.out.find("# *** SGP4 Model Error ***"), std::string::npos) << c.out;
+      EXPECT_NE(c.out.find(" 1\n"), std::string::npos) << c.out;
+      EXPECT_EQ(c.rows[0], -7.0) << "no row";
+      EXPECT_EQ(c.iyr, 2008) << "the epoch arguments keep their values";
+    } else {
+      EXPECT_EQ(c.out, "");
+      EXPECT_EQ(c.rows[2], 2008.0);
+      const double* r3 = &c.rows[20];  // third row, 06:33:00
+      EXPECT_NEAR(r3[3] * 3600.0 + r3[4] * 60.0 + r3[5], 6 * 3600.0 + 33 * 60.0, 1e-6);
+      EXPECT_EQ(c.iyr, 8);
+    }
+  }
+}
