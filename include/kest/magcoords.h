@@ -39,7 +39,13 @@ KEST_DECLARE_ENTRY(get_field_);   /* get_field1_, 12 arguments */
  * Phi in nT x Earth radii^2; magnetic local time in hours, 0 to 24; the
  * fill value KEST_FILL marks outputs without a value (sksyst_: xout and bl
  * when a point of the step is refused, ifail negative). Nothing is
- * re-entrant. */
+ * re-entrant.
+ * The traces step Lb/50 Earth radii (Lb the point's dipole L), and a trace
+ * whose last step ends below r = 1 counts as reaching the ground: for a point
+ * less than about one step above the surface (some 200 km at L 1.5, 1000 km
+ * at L 8) Lm and L* can come back negative where the conjugate mirror point
+ * is above ground, and L* too high where the colatitude search takes such a
+ * trace for the edge of the drift shell (README, "What it does not do"). */
 KEST_API void sksyst_(double *h, double *xin, double *xout, double *bl,
                       int *ifail);
 KEST_API void calcul_lstar_(int *t_resol, int *r_resol, double *lati,
