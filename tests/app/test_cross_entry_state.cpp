@@ -629,16 +629,11 @@ std::vector<Call> hostile_calls() {
 // A synthetic CRRES table of ne energies x ncells L cells, 34 B/B0 cells per
 // record, in the "(34(D9.3,1x))" layout, falling smoothly with energy and B/B0.
 void write_table(const std::string& file, int ne, int ncells) {
-  std::ofstream out(file);
-  char f[16];
-  for (int ie = 1; ie <= ne; ++ie)
-    for (int il = 1; il <= ncells; ++il) {
-      for (int ib = 1; ib <= 34; ++ib) {
-        std::snprintf(f, sizeof f, "%9.3E", std::pow(10.0, 5.0 - 0.15 * ie - 0.04 * ib + 0.02 * il));
-        out << f << ' ';
-      }
-      out << '\n';
-    }
+  crres_test::write_table(file, ne, ncells, [](int ie, int ib, int il) {
+    char f[16];
+    std::snprintf(f, sizeof f, "%9.3E", std::pow(10.0, 5.0 - 0.15 * ie - 0.04 * ib + 0.02 * il));
+    return std::string(f);
+  });
 }
 
 // A walk through calls 0..n-1 in which every call follows every other call

@@ -37,28 +37,10 @@ const double kProtonE[22] = {1.5,  2.1,  2.5,  2.9,  3.6,  4.3,  5.7,  6.8,  8.5
 // A fresh directory for the fixture tables of one test, removed afterwards.
 using crres_test::TempDir;
 using crres_test::code;
+using crres_test::code_field;
+using crres_test::write_table;
 
-// A table file of ne energies x ncells L cells, 34 fields per record, each
-// field 9 characters and one blank, energy outer and L cell inner.
-void write_table(const std::string& file, int ne, int ncells, const std::function<std::string(int, int, int)>& field,
-                 int records = -1) {
-  std::ofstream out(file);
-  int written = 0;
-  for (int ie = 1; ie <= ne; ++ie)
-    for (int il = 1; il <= ncells; ++il) {
-      if (records >= 0 && written == records) return;
-      for (int ib = 1; ib <= 34; ++ib) out << field(ie, ib, il) << ' ';
-      out << '\n';
-      ++written;
-    }
-}
-
-std::string code_field(int ie, int ib, int il) {
-  char s[16];
-  std::snprintf(s, sizeof s, "%8d.", static_cast<int>(code(ie, ib, il)));
-  return s;
-}
-
+// A field holding the value v, 9 characters.
 std::string const_field(double v) {
   char s[16];
   std::snprintf(s, sizeof s, "%9.3f", v);

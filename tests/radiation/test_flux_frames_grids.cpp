@@ -38,19 +38,6 @@ const double kElectronE[10] = {0.65, 0.95, 1.6, 2.0, 2.35, 2.75, 3.15, 3.75, 4.5
 using crres_test::TempDir;
 using crres_test::code;
 
-// ne energies x ncells L cells, 34 fields of 9 characters and a blank each.
-void write_index_table(const std::string& file, int ne, int ncells) {
-  std::ofstream out(file);
-  char s[16];
-  for (int ie = 1; ie <= ne; ++ie)
-    for (int il = 1; il <= ncells; ++il) {
-      for (int ib = 1; ib <= 34; ++ib) {
-        std::snprintf(s, sizeof s, "%8d.", static_cast<int>(code(ie, ib, il)));
-        out << s << ' ';
-      }
-      out << '\n';
-    }
-}
 
 struct Flux {
   std::vector<double> v = std::vector<double>(kRows * 25, 7.0);
@@ -62,8 +49,8 @@ struct Flux {
 // (electrons) in steps of 0.05, the unused electron entries 0.
 TEST(CrresGrids, EveryGridValue) {
   TempDir tmp;
-  write_index_table(tmp.path + "crrespro_quiet.txt", 22, 90);
-  write_index_table(tmp.path + "crresele_Average.txt", 10, 86);
+  crres_test::write_table(tmp.path + "crrespro_quiet.txt", 22, 90, crres_test::code_field);
+  crres_test::write_table(tmp.path + "crresele_Average.txt", 10, 86, crres_test::code_field);
   const kest::CrresModelDbl& t = kest::crres_model_dbl;
 
   kest::init_crres(1, tmp.path.c_str(), static_cast<int>(tmp.path.size()));
@@ -119,7 +106,7 @@ TEST(FlyFrames, NegativeLmIsLookedUpAtItsSize) {
 TEST(FlyFrames, CrresGeoIgnoresTimeGsmUsesItsTime) {
   TempDir tmp;
   std::string dir = tmp.path;
-  write_index_table(dir + "crrespro_quiet.txt", 22, 90);
+  crres_test::write_table(dir + "crrespro_quiet.txt", 22, 90, crres_test::code_field);
   int len = static_cast<int>(dir.size());
   int t = 3, r = 0;
   auto cell_value = [](double lm, double bbo) {
