@@ -47,6 +47,14 @@ std::string const_field(double v) {
   return s;
 }
 
+// The six Ap15 electron tables, table k holding the value k in every cell, so
+// that a flux names the table it came from.
+void write_ap15_tables(const std::string& dir) {
+  for (int k = 1; k <= 6; ++k)
+    write_table(dir + "crresele_Ap" + std::to_string(k) + ".txt", 10, 86,
+                [k](int, int, int) { return const_field(k); });
+}
+
 struct Flux {
   std::vector<double> v = std::vector<double>(kRows * 25, 7.0);
   double at(int i, int k) const { return v[i + kRows * k]; }
@@ -532,9 +540,7 @@ TEST(CrresLookup, LAtAGridValueLiesInTheCellStartingThere) {
 TEST(CrresLookup, Ap15Tables) {
   TempDir tmp;
   const std::string dir = tmp.path;
-  for (int k = 1; k <= 6; ++k)
-    write_table(dir + "crresele_Ap" + std::to_string(k) + ".txt", 10, 86,
-                [k](int, int, int) { return const_field(k); });
+  write_ap15_tables(dir);
   const std::vector<double> ap = {5.0, 7.0, 7.5, 10.0, 12.0, 25.1, 55.0, 56.0, 4.99};
   const int bin[] = {1, 1, 2, 2, 3, 6, 6, 0, 0};
   const std::vector<double> lm(ap.size(), 4.0), bbo(ap.size(), 1.2);
@@ -561,9 +567,7 @@ TEST(CrresLookup, Ap15Tables) {
 TEST(CrresLookup, Ap15BinChangingAtEveryPointIsFast) {
   TempDir tmp;
   const std::string dir = tmp.path;
-  for (int k = 1; k <= 6; ++k)
-    write_table(dir + "crresele_Ap" + std::to_string(k) + ".txt", 10, 86,
-                [k](int, int, int) { return const_field(k); });
+  write_ap15_tables(dir);
   // Ap15 cycling through the six bins and the two ends outside them.
   const double ap_cycle[] = {6.0, 40.0, 8.0, 56.0, 12.0, 17.0, 4.0, 22.0};
   const int bin_cycle[] = {1, 6, 2, 0, 3, 4, 0, 5};
