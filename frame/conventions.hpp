@@ -20,6 +20,13 @@ inline constexpr double baddata = -1.0e31;
 // conversion) leaves where it had none and which names no time or place.
 inline bool is_value(double v) { return std::isfinite(v) && v != baddata; }
 
+// True for a year in which the sun routines compute the sun's direction and
+// the Greenwich sidereal time: their day count takes every fourth year as a
+// leap year, which holds from 1901 to 2099. A result that needs the sun (a
+// rotation through GEI, GSM, GSE, SM or the heliospheric systems, the dipole
+// tilt, MLT) has no value at another time.
+inline bool in_sun_years(int year) { return year >= 1901 && year <= 2099; }
+
 // Writes one message line on standard output in list-directed form: one
 // leading blank, then the text, then a newline. An empty text gives an empty
 // line, as a list-directed write of nothing does.
