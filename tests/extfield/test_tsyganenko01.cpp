@@ -1,7 +1,7 @@
 // Tsyganenko 2001 and 2004 models: compiled tables, divergence of every
 // module and of the sum, the mirror symmetries of the model geometry, the
 // field outside and across the magnetopause, the parameter records, the
-// near-axis joins of the ring-current fields, and magnitudes for typical
+// near-axis forms of the ring-current fields, and magnitudes for typical
 // drivers.
 #include <cmath>
 #include <gtest/gtest.h>
@@ -302,32 +302,75 @@ TEST(Tsyganenko01Modules, PotentialsNearAxisAndParity) {
   EXPECT_NEAR(m::bt_prc_q(4.1, 0.7, -0.714), m::bt_prc_q(4.1, 0.7, 0.714), 1e-12);
 }
 
-// Near the dipole axis the axisymmetric fields and the quadrupole field are
-// written with the potential (profiles) linear in sin(theta); they must join
-// the main branch at sin(theta) = 0.01 to the error of that linearisation
-// (about 3e-5 of the field; a misplaced factor 1/0.01 gives jumps of about
-// 0.1 nT, 5e-3 of the field). The axisymmetric ones stay divergence-free
-// there (to the rounding noise of their inner differences, amplified near
-// the axis).
-TEST(Tsyganenko01Modules, NearAxisBranchesJoin) {
-  for (double r : {2.2, 3.0, 5.5}) {
-    for (double phi : {0.0, 0.9, 2.3}) {
-      auto at = [&](double st) {
-        const double ct = std::sqrt(1.0 - st * st);
-        return std::array<double, 3>{r * st * std::cos(phi), r * st * std::sin(phi), r * ct};
-      };
-      const auto in = at(0.01 * (1.0 - 1e-7)), out = at(0.01 * (1.0 + 1e-7));
-      for (const Field& f : {Field(m::rc_symm), Field(m::prc_symm), Field(m::prc_quad)}) {
-        const Vec3 a = f(in[0], in[1], in[2]), b = f(out[0], out[1], out[2]);
-        const double tol = 1e-4 * norm(a);
-        EXPECT_NEAR(a.x, b.x, tol) << r << " " << phi;
-        EXPECT_NEAR(a.y, b.y, tol) << r << " " << phi;
-        EXPECT_NEAR(a.z, b.z, tol) << r << " " << phi;
-      }
-      const auto p = at(0.005);
-      for (const Field& f : {Field(m::rc_symm), Field(m::prc_symm)})
-        EXPECT_LT(rel_div(f, p[0], p[1], p[2], 5e-3), 5e-3) << r << " " << phi;
-    }
+// Near the dipole axis (sin(theta) below 0.01 for the axisymmetric fields, up
+// to 0.01 for the quadrupole) the model writes the ring-current fields in a
+// near-axis form that does not join the outer form: across sin(theta) = 0.01
+// the horizontal field of rc_symm jumps by about 0.1 nT. Expected values from
+// tests/reference/extfield/t01_ring_current.py, an evaluation of the
+// published formulas written apart from the library. The tolerance, 1e-9 of
+// the field (1e-8 nT on a jump), covers the rounding of the inner central
+// differences (steps 1e-4, which amplify rounding about 1e4 times); a near-
+// axis term scaled per unit sin(theta) where the model takes it as returned
+// changes the jump by 0.03 nT or more.
+TEST(Tsyganenko01Modules, NearAxisForms) {
+  struct Fn {
+    const char* name;
+    Vec3 (*f)(double, double, double);
+  };
+  const Fn fns[3] = {{"rc_symm", m::rc_symm}, {"prc_symm", m::prc_symm}, {"prc_quad", m::prc_quad}};
+  // Outside minus inside sin(theta) = 0.01 at z = 3, at azimuth 0 and at
+  // atan2(0.8, 0.6).
+  const struct {
+    int fn;
+    double cphi, sphi;
+    double jump[3];
+  } jumps[] = {
+      {0, 1.0, 0.0, {0.09978799247212787, 0.0, -0.0016116975571343062}},
+      {1, 1.0, 0.0, {0.033700208677411449, 0.0, -0.00045330822116396163}},
+      {2, 1.0, 0.0, {-0.058015773883962396, 0.0, 2.5706821976667626e-07}},
+      {0, 0.6, 0.8, {0.059872795483276717, 0.079830393977702307, -0.0016116975571343062}},
+      {1, 0.6, 0.8, {0.020220125206446865, 0.026960166941929157, -0.00045330822116396163}},
+      {2, 0.6, 0.8, {-0.0051311338405515272, -0.039663480032558179, 1.5424093187388355e-07}},
+  };
+  const double xb = 0.03 / std::sqrt(1.0 - 1e-4);  // sin(theta) = 0.01 at z = 3
+  for (const auto& j : jumps) {
+    SCOPED_TRACE(testing::Message() << fns[j.fn].name << " azimuth " << j.cphi << " " << j.sphi);
+    const double lo = xb * (1.0 - 1e-6), hi = xb * (1.0 + 1e-6);
+    const Vec3 in = fns[j.fn].f(lo * j.cphi, lo * j.sphi, 3.0);
+    const Vec3 out = fns[j.fn].f(hi * j.cphi, hi * j.sphi, 3.0);
+    EXPECT_NEAR(out.x - in.x, j.jump[0], 1e-8);
+    EXPECT_NEAR(out.y - in.y, j.jump[1], 1e-8);
+    EXPECT_NEAR(out.z - in.z, j.jump[2], 1e-8);
+  }
+  // The telling value: rc_symm's bx jumps by about 0.1 nT there.
+  {
+    const Vec3 in = m::rc_symm(0.03, 0.0, 3.0), out = m::rc_symm(0.0301, 0.0, 3.0);
+    EXPECT_GT(out.x - in.x, 0.09);
+    EXPECT_LT(out.x - in.x, 0.11);
+  }
+  // Within 0.3 degrees of the axis, north and south, and on it.
+  const struct {
+    int fn;
+    double x, y, z;
+    double b[3];
+  } near[] = {
+      {0, 0.006, -0.004, 2.5, {-0.047862021172953018, 0.031908014115302009, -20.074799324582695}},
+      {1, 0.006, -0.004, 2.5, {-0.0095300317161825434, 0.0063533544774550289, -4.0083989524929073}},
+      {2, 0.006, -0.004, 2.5, {-9.4734968220947504, -0.0043946314372381393, 0.039634209609050897}},
+      {0, -0.005, 0.003, -3.7, {-0.019261389662533501, 0.011556833797520101, -14.320787607443011}},
+      {1, -0.005, 0.003, -3.7, {-0.0048375705551380287, 0.0029025423330828171, -3.6075003597416639}},
+      {2, -0.005, 0.003, -3.7, {4.7931128198443274, 0.00069732443617038836, -0.012721835457557082}},
+      {0, 0.0, 0.0, 2.0, {0.0, 0.0, -22.610294046585071}},
+      {1, 0.0, 0.0, 2.0, {0.0, 0.0, -4.0832898372849051}},
+      {2, 0.0, 0.0, 2.0, {-13.551952295908308, 0.0, 0.0}},
+  };
+  for (const auto& n : near) {
+    SCOPED_TRACE(testing::Message() << fns[n.fn].name << " at " << n.x << " " << n.y << " " << n.z);
+    const Vec3 b = fns[n.fn].f(n.x, n.y, n.z);
+    const double tol = 1e-9 * std::sqrt(n.b[0] * n.b[0] + n.b[1] * n.b[1] + n.b[2] * n.b[2]);
+    EXPECT_NEAR(b.x, n.b[0], tol);
+    EXPECT_NEAR(b.y, n.b[1], tol);
+    EXPECT_NEAR(b.z, n.b[2], tol);
   }
 }
 
