@@ -175,14 +175,9 @@ float power_series(int n, float x, float sign) {
 //           positive values); two-digit exponents (single precision needs no
 //           more); twelve "*" for a value that is not finite.
 std::string fortran_e12_5(float x) {
+  if (!std::isfinite(x)) return "************";
+  if (x == 0.0f) return " 0.00000E+00";
   char out[32];
-  if (x == 0.0f || !std::isfinite(x)) {
-    if (!std::isfinite(x)) {
-      std::snprintf(out, sizeof out, "%12s", "************");
-      return out;
-    }
-    return " 0.00000E+00";
-  }
   // %.4E gives d.dddd with the same five significant digits, rounded.
   char e[32];
   fio::c_snprintf(e, sizeof e, "%.4E", std::fabs(static_cast<double>(x)));

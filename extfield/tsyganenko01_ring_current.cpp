@@ -83,16 +83,16 @@ Vec3 symmetric_field(double x, double y, double z) {
     const double fxy = (br + bt * cost / sint) / r;
     return Vec3{fxy * x, fxy * y, br * cost - bt * sint};
   }
-  // Near the axis the potential is linear in sin(theta): A = a(r) sin(theta)
-  // with a(r) from the potential at sin(theta) = 0.01. Both a and the radial
-  // derivative of r a(r) are taken per unit sin(theta), so that the field
-  // joins the main branch at sin(theta) = 0.01, though not exactly: the two
-  // forms differ there by up to about 1e-4 of the field.
+  // Near the axis the potential is linear in sin(theta), A = a(r) sin(theta),
+  // with a(r) from the potential at sin(theta) = 0.01. The model's near-axis
+  // form takes a per unit sin(theta) but the radial derivative of r A as the
+  // potential returns it (not divided by 0.01), so the two forms do not join
+  // at sin(theta) = 0.01. Kept as the model defines it: its published fields
+  // near the axis are these.
   const double a = A(r, kAxisSin, kAxisCos) / kAxisSin;
-  const double dardr =
-      (rp * A(rp, kAxisSin, kAxisCos) - rm * A(rm, kAxisSin, kAxisCos)) * kHalfInvDelta / kAxisSin;
-  const double fxy = z * (2.0 * a - dardr) / (r * r2);
-  return Vec3{fxy * x, fxy * y, (2.0 * a * cost * cost + dardr * sint * sint) / r};
+  const double d = (rp * A(rp, kAxisSin, kAxisCos) - rm * A(rm, kAxisSin, kAxisCos)) * kHalfInvDelta;
+  const double fxy = z * (2.0 * a - d) / (r * r2);
+  return Vec3{fxy * x, fxy * y, (2.0 * a * cost * cost + d * sint * sint) / r};
 }
 
 // Step function of the partial ring-current profiles.
@@ -149,9 +149,11 @@ void src_prc(double src_scale, double prc_scale, double prc_angle, double psi, d
 
 // rc_symm, prc_symm: fields of the potentials ap and apprc at a point of the
 // scaled solar-magnetic frame (Re in, nT out).
-// Notes:    1. Within sin(theta) < 0.01 of the axis the field is that of the
-//             potential taken linear in sin(theta); at sin(theta) = 0.01 it
-//             meets the outer form to about 1e-4 of the field, not exactly.
+// Notes:    1. Within sin(theta) < 0.01 of the axis the field is the model's
+//             near-axis form of the potential taken linear in sin(theta). It
+//             does not join the outer form: across sin(theta) = 0.01 the
+//             horizontal field jumps (rc_symm bx by about 0.1 nT at x = 0.03,
+//             z = 3), and inside the cone the field is not divergence-free.
 Vec3 rc_symm(double x, double y, double z) { return symmetric_field<ap>(x, y, z); }
 Vec3 prc_symm(double x, double y, double z) { return symmetric_field<apprc>(x, y, z); }
 
@@ -229,9 +231,10 @@ double apprc(double r, double sint, double cost) {
 // prc_quad: field of the local-time (quadrupole) part of the partial ring
 // current, in its own frame (Re in, nT out).
 // Notes:    1. Within sin(theta) <= 0.01 of the axis the profiles are taken at
-//             sin(theta) = 0.01 and the field is written in Cartesian form
-//             with the profiles per unit sin(theta), so that it joins the main
-//             branch at sin(theta) = 0.01.
+//             sin(theta) = 0.01 and the field is written in the model's
+//             Cartesian near-axis form, with (r sin(theta))^2 at 0.01 in the
+//             denominators. It does not join the outer form: across
+//             sin(theta) = 0.01 the field jumps by some hundredths of a nT.
 Vec3 prc_quad(double x, double y, double z) {
   const double rho = std::sqrt(x * x + y * y);
   const double r = std::sqrt(x * x + y * y + z * z);
@@ -260,7 +263,7 @@ Vec3 prc_quad(double x, double y, double z) {
   const double dbtt =
       (bt_prc_q(r, std::sin(tp), std::cos(tp)) - bt_prc_q(r, std::sin(tm), std::cos(tm))) / (2.0 * kDelta);
   const double g = r * dbrr + dbtt;
-  const double d = r * r * st;
+  const double d = (r * st) * (r * st);
   return Vec3{(br * (x * x + 2.0 * y * y) + g * y * y) / d + bt * cost, -(br + g) * x * y / d,
               (br * cost / st - bt) * x / r};
 }

@@ -1,13 +1,21 @@
-// Shared helpers of the external-model tests: a field vector, numerical
-// divergence, and the external field as the field entry delivers it.
+// Shared helpers of the external-model tests: a field vector, the one
+// finite-difference code (Jacobian, divergence, curl), the numbers of a
+// published table in data/, and the external field as the field entry
+// delivers it.
 #ifndef KEST_TESTS_EXTFIELD_EXT_HELPERS_HPP
 #define KEST_TESTS_EXTFIELD_EXT_HELPERS_HPP
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "extfield/alexeev2000.hpp"
 #include "kest/frame.h"
 #include "kest/magcoords.h"
 #include "magcoords/magcoords_state.hpp"
@@ -24,24 +32,70 @@ inline double norm(const Vec& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z 
 
 using Field = std::function<Vec(double, double, double)>;
 
-// div B by central differences of step h; also returns through scale the sum
-// of the magnitudes of the three diagonal derivatives, the size the
-// divergence is to be compared with.
-inline double divergence(const Field& f, double x, double y, double z, double h, double* scale) {
-  const double dxx = (f(x + h, y, z).x - f(x - h, y, z).x) / (2 * h);
-  const double dyy = (f(x, y + h, z).y - f(x, y - h, z).y) / (2 * h);
-  const double dzz = (f(x, y, z + h).z - f(x, y, z - h).z) / (2 * h);
-  if (scale) *scale = std::fabs(dxx) + std::fabs(dyy) + std::fabs(dzz);
-  return dxx + dyy + dzz;
+// dB_i/dx_j at a point by central differences of step h (d[i][j], i the
+// component, j the coordinate).
+struct Jacobian {
+  double d[3][3];
+  double divergence() const { return d[0][0] + d[1][1] + d[2][2]; }
+  // the size the divergence is compared with: the diagonal derivatives
+  double diagonal() const { return std::fabs(d[0][0]) + std::fabs(d[1][1]) + std::fabs(d[2][2]); }
+  // the size of the whole gradient tensor
+  double frobenius() const {
+    double s = 0.0;
+    for (const auto& row : d)
+      for (double v : row) s += v * v;
+    return std::sqrt(s);
+  }
+  Vec curl() const { return {d[2][1] - d[1][2], d[0][2] - d[2][0], d[1][0] - d[0][1]}; }
+};
+
+inline Jacobian jacobian(const Field& f, double x, double y, double z, double h) {
+  Jacobian j{};
+  for (int k = 0; k < 3; ++k) {
+    const double e[3] = {k == 0 ? h : 0.0, k == 1 ? h : 0.0, k == 2 ? h : 0.0};
+    const Vec a = f(x + e[0], y + e[1], z + e[2]), b = f(x - e[0], y - e[1], z - e[2]);
+    j.d[0][k] = (a.x - b.x) / (2 * h);
+    j.d[1][k] = (a.y - b.y) / (2 * h);
+    j.d[2][k] = (a.z - b.z) / (2 * h);
+  }
+  return j;
 }
 
-// curl B by central differences.
-inline Vec curl(const Field& f, double x, double y, double z, double h) {
-  const Vec px = f(x + h, y, z), mx = f(x - h, y, z);
-  const Vec py = f(x, y + h, z), my = f(x, y - h, z);
-  const Vec pz = f(x, y, z + h), mz = f(x, y, z - h);
-  const double k = 1.0 / (2 * h);
-  return {(py.z - my.z - pz.y + mz.y) * k, (pz.x - mz.x - px.z + mx.z) * k, (px.y - mx.y - py.x + my.x) * k};
+// All numbers of a published table in data/ (path below data/), in file
+// order, comment lines skipped.
+inline std::vector<double> published(const std::string& file) {
+  std::ifstream in(std::string(KEST_SOURCE_DIR) + "/data/" + file);
+  EXPECT_TRUE(in.good()) << file;
+  std::vector<double> v;
+  std::string line, word;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    while (words >> word) v.push_back(std::strtod(word.c_str(), nullptr));
+  }
+  return v;
+}
+
+// A compiled table against its published file, value by value: each compiled
+// double is the nearest double of the published decimal (float_entry, from 1,
+// names one entry published as a single-precision constant, held as the
+// double of its nearest float).
+inline void expect_published_table(const std::string& file, const double* table, std::size_t n,
+                                   std::size_t float_entry = 0) {
+  const std::vector<double> v = published(file);
+  ASSERT_EQ(v.size(), n) << file;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double want = i + 1 == float_entry ? static_cast<double>(static_cast<float>(v[i])) : v[i];
+    EXPECT_EQ(table[i], want) << file << " entry " << i + 1;
+  }
+}
+
+// A field against reference values, each component within rel |want|.
+inline void expect_field(const Vec& got, const double (&want)[3], double rel) {
+  const double tol = rel * std::sqrt(want[0] * want[0] + want[1] * want[1] + want[2] * want[2]);
+  EXPECT_NEAR(got.x, want[0], tol);
+  EXPECT_NEAR(got.y, want[1], tol);
+  EXPECT_NEAR(got.z, want[2], tol);
 }
 
 // One get_field call at a point given in the model frame (sysaxes 2 GSM or 4
@@ -88,6 +142,30 @@ inline void expect_entry_gives_class_field(int kext, double kp10, int want_class
   EXPECT_NEAR(r.ext.x, want.x, 1e-6) << "kext " << kext;
   EXPECT_NEAR(r.ext.y, want.y, 1e-6) << "kext " << kext;
   EXPECT_NEAR(r.ext.z, want.z, 1e-6) << "kext " << kext;
+}
+
+// Alexeev 2000: a parameter set from drivers (date 2004-03-20, 12 h), with
+// the tilt (degrees) optionally overridden.
+struct A2000Params {
+  float p[10];
+};
+inline A2000Params a2000_params(float dens, float vel, float bz, float dst, float al, float psi = NAN) {
+  A2000Params q{};
+  const float imf[3] = {0.0f, 0.0f, bz};
+  kest::a2k::submod(12.0f, 2004, 3, 20, dens, vel, imf, dst, al, q.p);
+  if (!std::isnan(psi)) q.p[0] = psi;
+  return q;
+}
+
+// Alexeev 2000: one source (0 dipole, 1 ring current, 2 tail, 3 and 4 the
+// dipole's and the ring current's shielding, 5 region 1, 6 IMF) or the total
+// (7) at a GSM point, for a parameter set.
+inline Vec a2000_source(const A2000Params& q, int which, double x, double y, double z) {
+  const float xf[3] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+  float b[3], src[7][3];
+  kest::a2k::a_field(xf, q.p, b, src);
+  const float* v = which == 7 ? b : src[which];
+  return {v[0], v[1], v[2]};
 }
 
 }  // namespace ext_test

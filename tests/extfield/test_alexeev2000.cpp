@@ -1,12 +1,17 @@
-// Alexeev 2000 paraboloid model: date and parameter formulas against hand
-// derivations, the coefficient tables through the source constants, the
-// physics of each source (div B = 0 where it is current-free, no normal
-// field on the magnetopause, the ring current's field at the centre,
-// symmetries), the magnetopause cut-off, the switches, and the model through
-// champ with the set-up's time in hours.
+// Alexeev 2000 paraboloid model (alexeev2000.cpp): date and parameter
+// formulas against hand derivations, every published coefficient through the
+// routines that use it, the paraboloid coordinates, the physics of each
+// source (no normal field on the magnetopause, the joins of the shielding and
+// tail forms, the ring current's field at the centre, region 1 and the edges
+// of its polar cap and of the tail sheet), the magnetopause cut-off and the
+// switches, reference values of the published formulas, and the model through
+// champ with the set-up's time in hours. Its divergence, symmetries and the
+// seams of its driver formulas are rows of the tables in
+// test_external_fields.cpp.
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "ext_helpers.hpp"
 #include "extfield/alexeev2000.hpp"
 #include "extfield/alexeev2000_zeros.hpp"
 #include "kest/extfield.h"
@@ -14,65 +19,16 @@
 #include "kest/magcoords.h"
 #include "magcoords/magcoords_state.hpp"
 #include "restore.hpp"
+#include "support.hpp"
 
 namespace {
 
 using namespace kest::a2k;
-
-struct V3 {
-  double x, y, z;
-};
-double norm(V3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
-// A parameter set from drivers (date 2004-03-20, 12 h), with the tilt
-// optionally overridden.
-struct Params {
-  float p[10];
-};
-Params params(float dens, float vel, float bz, float dst, float al, float psi = NAN) {
-  Params q{};
-  const float imf[3] = {0.0f, 0.0f, bz};
-  submod(12.0f, 2004, 3, 20, dens, vel, imf, dst, al, q.p);
-  if (!std::isnan(psi)) q.p[0] = psi;
-  return q;
-}
-
-// One source (0..6) or the total (7) at a point.
-V3 source(const Params& q, int which, double x, double y, double z) {
-  const float xf[3] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-  float b[3], src[7][3];
-  a_field(xf, q.p, b, src);
-  const float* v = which == 7 ? b : src[which];
-  return {v[0], v[1], v[2]};
-}
-
-// Divergence and curl magnitude by central differences (step h, Earth
-// radii), each relative to |B| / r at the point: of order 1 for any field
-// whose components are wrong by a sign or a term.
-struct DivCurl {
-  double div, curl;
-};
-DivCurl div_curl(const Params& q, int which, V3 p, double h = 0.02) {
-  V3 d[3][2];
-  const double e[3][3] = {{h, 0, 0}, {0, h, 0}, {0, 0, h}};
-  for (int i = 0; i < 3; ++i) {
-    d[i][0] = source(q, which, p.x + e[i][0], p.y + e[i][1], p.z + e[i][2]);
-    d[i][1] = source(q, which, p.x - e[i][0], p.y - e[i][1], p.z - e[i][2]);
-  }
-  auto der = [&](int comp, int axis) {
-    const V3& a = d[axis][0];
-    const V3& b = d[axis][1];
-    const double va = comp == 0 ? a.x : comp == 1 ? a.y : a.z;
-    const double vb = comp == 0 ? b.x : comp == 1 ? b.y : b.z;
-    return (va - vb) / (2 * h);
-  };
-  const double div = der(0, 0) + der(1, 1) + der(2, 2);
-  const V3 curl{der(2, 1) - der(1, 2), der(0, 2) - der(2, 0), der(1, 0) - der(0, 1)};
-  const double scale = norm(source(q, which, p.x, p.y, p.z)) / norm(p);
-  return {std::fabs(div) / scale, norm(curl) / scale};
-}
-
-// ---- Date, tilt and parameters ---------------------------------------------
+using ext_test::norm;
+using V3 = ext_test::Vec;
+using Params = ext_test::A2000Params;
+using ext_test::a2000_params;
+using ext_test::a2000_source;
 
 TEST(Alexeev2000Date, DayOfYear) {
   struct Case {
@@ -140,7 +96,7 @@ TEST(Alexeev2000Date, TiltIsMinusFrameTilt) {
 TEST(Alexeev2000Params, DriversToParameters) {
   const double p = 1.67e-6 * 5 * 400.0 * 400.0;  // nPa
   {
-    const Params q = params(5, 400, 0, 0, 0);
+    const Params q = a2000_params(5, 400, 0, 0, 0);
     EXPECT_NEAR(q.p[5], std::pow(p, -1 / 6.6) * 11.4, 1e-4);  // Bz = 0 takes K = 0.013
     EXPECT_NEAR(q.p[6], 0.7 * q.p[5], 1e-5);                  // Dst >= -10
     EXPECT_EQ(q.p[3], -10.0f);
@@ -148,7 +104,7 @@ TEST(Alexeev2000Params, DriversToParameters) {
     EXPECT_NEAR(q.p[4], 2 * 0.327744, 1e-6);
   }
   {
-    const Params q = params(5, 400, -5, -30, -350);
+    const Params q = a2000_params(5, 400, -5, -30, -350);
     const double r1 = std::pow(p, -1 / 6.6) * (11.4 - 0.14 * 5);
     EXPECT_NEAR(q.p[5], r1, 1e-4);
     const double lat = (74.9 - 8.6 * std::log10(30.0)) * M_PI / 180;
@@ -162,12 +118,12 @@ TEST(Alexeev2000Params, DriversToParameters) {
   }
   // Edges: Dst -10 and -10.5; Dst 5 gives b_r -10; the region-1 branch at
   // Bz = -1.61133 agrees with the base; density and speed scale it.
-  EXPECT_NEAR(params(5, 400, 0, -10, 0).p[6], 0.7f * params(5, 400, 0, -10, 0).p[5], 1e-5);
+  EXPECT_NEAR(a2000_params(5, 400, 0, -10, 0).p[6], 0.7f * a2000_params(5, 400, 0, -10, 0).p[5], 1e-5);
   const double lat = (74.9 - 8.6 * std::log10(10.5)) * M_PI / 180;
-  EXPECT_NEAR(params(5, 400, 0, -10.5f, 0).p[6], 1 / (std::cos(lat) * std::cos(lat)), 1e-4);
-  EXPECT_EQ(params(5, 400, 0, 5, 0).p[3], -10.0f);
-  EXPECT_NEAR(params(5, 400, -1.61133f, 0, 0).p[4], 2 * 0.327744, 2e-6);  // six digits
-  EXPECT_NEAR(params(20, 600, 0, 0, 0).p[4], std::sqrt(400.0 / 600) * 2 * 0.327744 * std::pow(0.25, 0.125),
+  EXPECT_NEAR(a2000_params(5, 400, 0, -10.5f, 0).p[6], 1 / (std::cos(lat) * std::cos(lat)), 1e-4);
+  EXPECT_EQ(a2000_params(5, 400, 0, 5, 0).p[3], -10.0f);
+  EXPECT_NEAR(a2000_params(5, 400, -1.61133f, 0, 0).p[4], 2 * 0.327744, 2e-6);  // six digits
+  EXPECT_NEAR(a2000_params(20, 600, 0, 0, 0).p[4], std::sqrt(400.0 / 600) * 2 * 0.327744 * std::pow(0.25, 0.125),
               1e-6);
 }
 
@@ -175,8 +131,8 @@ TEST(Alexeev2000Params, DriversToParameters) {
 // of the shielding forms, the Bessel ratios are 1 and the tail coefficients
 // are the tables times B_T / 40; the tables' telling entries come through.
 TEST(Alexeev2000Params, SourceConstantsCarryTheTables) {
-  const Params q = params(5, 400, 0, 0, 0, -20.0f);
-  source(q, 7, 5.0, 1.0, 1.0);
+  const Params q = a2000_params(5, 400, 0, 0, 0, -20.0f);
+  a2000_source(q, 7, 5.0, 1.0, 1.0);
   EXPECT_NEAR(t2.alpha0, 1.54919338f, 2e-7);
   const double g = t2.b_t * 0.025;
   struct Entry {
@@ -200,15 +156,142 @@ TEST(Alexeev2000Params, SourceConstantsCarryTheTables) {
   EXPECT_NEAR(t2.k_stretch, 1 + 0.2 * (20.0 / 30) * (20.0 / 30), 1e-6);
   EXPECT_EQ(t21.rho_r, 6.0f);  // R2 = 0.7 R1 > 6
   // Ring radius follows R2 below 6; a zero tilt gives z0 = 0, k = 1.
-  source(params(5, 400, 0, -100, 0, 0.0f), 7, 5.0, 1.0, 1.0);
+  a2000_source(a2000_params(5, 400, 0, -100, 0, 0.0f), 7, 5.0, 1.0, 1.0);
   EXPECT_NEAR(t21.rho_r, 1 / std::pow(std::cos((74.9 - 8.6 * 2) * M_PI / 180), 2), 1e-4);
   EXPECT_EQ(t2.z0, 0.0f);
   EXPECT_EQ(t2.k_stretch, 1.0f);
-  source(params(5, 400, 0, 0, 0, 30.0f), 7, 5.0, 1.0, 1.0);
+  a2000_source(a2000_params(5, 400, 0, 0, 0, 30.0f), 7, 5.0, 1.0, 1.0);
   EXPECT_NEAR(t2.k_stretch, 1.2f, 1e-6);
 }
 
-// ---- Coordinates ---------------------------------------------------------------
+void expect_rel(double got, double want, double rel, const char* what, int i, int j = 0) {
+  EXPECT_NEAR(got, want, rel * std::fabs(want)) << what << " " << i << " " << j;
+}
+
+// Dipole coefficients at the epochs: no interpolation at a table year.
+TEST(Alexeev2000Tables, DipoleCoefficientsOfTheEpochs) {
+  const float g[20][3] = {
+      {-31543, -2298, 5922}, {-31464, -2298, 5909}, {-31354, -2297, 5898}, {-31212, -2306, 5875},
+      {-31060, -2317, 5845}, {-30926, -2318, 5817}, {-30805, -2316, 5808}, {-30715, -2306, 5812},
+      {-30654, -2292, 5821}, {-30594, -2285, 5810}, {-30554, -2250, 5815}, {-30500, -2215, 5820},
+      {-30421, -2169, 5791}, {-30334, -2119, 5776}, {-30220, -2068, 5737}, {-30100, -2013, 5675},
+      {-29992, -1956, 5604}, {-29873, -1905, 5500}, {-29775, -1848, 5406}, {-29682, -1789, 5318}};
+  for (int k = 0; k < 20; ++k) {
+    float got[3];
+    dipgarm(1900 + 5 * k, got);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(got[i], g[k][i]) << "epoch " << 1900 + 5 * k << " coefficient " << i;
+  }
+  // Half-way between two epochs: the mean (1962: 2/5 of the way from 1960).
+  float got[3];
+  dipgarm(1962, got);
+  EXPECT_FLOAT_EQ(got[0], -30421.0f + 0.4f * (-30334.0f + 30421.0f));
+}
+
+// Float product of two single-precision values, rounded once: what the
+// model's single-precision multiply gives.
+float fmul(float a, float b) { return static_cast<float>(static_cast<double>(a) * static_cast<double>(b)); }
+
+// Far-region shielding (T_a, T_b) and the tail tables (T_c, T_d): with the
+// inner edge of the sheet on the seam (alpha0 = 1.54919338) both Bessel
+// ratios are exactly 1, so each tail coefficient is B_T/40 times its table
+// entry; with R1 = 10, B0' = 1 and sin psi = cos psi = 1 each far shielding
+// coefficient is its table entry times -3.20512809e-05, rounded once, so a
+// table entry one single-precision step off shows. The tail coefficients
+// pass four single-precision roundings (the seam value in and out, the
+// Bessel function in and out), hence their relative tolerance.
+TEST(Alexeev2000Tables, FarShieldingAndTailTables) {
+  const double ta[5] = {-94630.5312, -10798057, -652953024, -3.01583811e10, -1.19816389e12};
+  const double tb[5] = {-1318.69336, -190097.984, -9603382, -369794432, -1.25022474e10};
+  const double tc[5][6] = {
+      {7.49366331, 0.311953217, 0.0170602221, 0.00103359774, 6.63334358e-05, 4.42121382e-06},
+      {0.00577770779, 0.000210370767, 7.53850281e-06, 3.01126789e-07, 1.31397533e-08, 6.13862627e-10},
+      {1.86724483e-05, 5.96518476e-07, 1.71246697e-08, 5.43331713e-10, 1.89762771e-11, 7.17571673e-13},
+      {8.54530811e-08, 2.57156096e-09, 6.45145534e-11, 1.75563372e-12, 5.24527389e-14, 1.7016372e-15},
+      {4.43194342e-10, 1.2695873e-11, 2.88578813e-13, 6.99784062e-15, 1.85385879e-16, 0}};
+  const double td[5][6] = {
+      {5.40613255e-05, 0.00117552606, 0.0201041922, 0.314150602, 4.67288017, 67.3370361},
+      {0.00250590104, 0.202158093, 7.58793116, 216.779907, 5328.09229, 118727.938},
+      {0.172159329, 21.3628654, 1157.198, 45465.0625, 1482947.12, 42673480},
+      {14.7345324, 2354.22266, 161804.312, 7916121, 316102912, 1.09744691e10},
+      {1367.45789, 254342.531, 20562944, 1.1799049e09, 5.49011128e10, 2.20506463e12}};
+  t2.r1 = 10.0f;
+  t2.alpha0 = 1.54919338f;
+  t2.b_t = 40.0f;  // B_T * 0.025 = 1
+  t2.b0p = 1.0f;
+  t2.psi_deg = 20.0f;
+  t2.sin_psi = 1.0f;
+  t2.cos_psi = 1.0f;
+  mas2d();
+  const float f = -3.20512809e-05f;
+  for (int i = 0; i < 5; ++i) {
+    const float want_b = fmul(static_cast<float>(tb[i]), f);
+    EXPECT_EQ(s2.s[i], fmul(static_cast<float>(ta[i]), f)) << "T_a " << i + 1;
+    EXPECT_EQ(s2.s[5 + i], want_b) << "T_b " << i + 1;
+    EXPECT_EQ(s2.s[10 + i], fmul(kLambda[i][0], want_b)) << "lambda T_b " << i + 1;
+  }
+  for (int s = 0; s < 5; ++s) {
+    for (int m = 0; m < 6; ++m) {
+      expect_rel(s1.c_near[m][s], tc[s][m], 3e-7, "T_c (s, m)", s + 1, m + 1);
+      expect_rel(s1.c_far[m][s], td[s][m], 3e-7, "T_d (s, m)", s + 1, m + 1);
+      expect_rel(s1.lc_near[m][s], kLambda[s][m] * tc[s][m], 4e-7, "lambda T_c (s, m)", s + 1, m + 1);
+      expect_rel(s1.lc_far[m][s], kLambda[s][m] * td[s][m], 4e-7, "lambda T_d (s, m)", s + 1, m + 1);
+    }
+  }
+  expect_rel(t2.c_log, 61.9677353, 3e-7, "c_log", 0);
+  EXPECT_EQ(t2.scale, 1.0e7f);
+  EXPECT_EQ(t2.beta_b, 1.54919338f);
+}
+
+// Near-region shielding: a_n = B0' / R1^(n+2) S(n) cos psi and
+// b_n = B0' / R1^(n+2) S(6+n) sin psi. At a general tilt and R1 within a
+// relative 1e-6; with R1 = 8 (a power of two, so the division is exact) and
+// a tilt of 0 or 90 degrees (cos psi or sin psi exactly 1) each coefficient
+// is the table entry times B0' / 8^(n+2), rounded once: exact.
+TEST(Alexeev2000Tables, NearShieldingTable) {
+  const double s[12] = {0.649722636,   0.216462076,   0.0434291288, -0.000846358016,
+                        -0.00491722487, -0.00222440297, 0.940280914,  0.464989096,
+                        0.12928167,    -0.0147655336, -0.0169427544, -0.0225597396};
+  t2.psi_deg = -25.0f;
+  t2.bd = -30200.0f;
+  fac12.intensity = 0.7f;
+  t2.r1 = 10.7f;
+  mas1d(5.0e8f, -40.0f, 10.7f, 7.49f);
+  const double psi = -25.0 * M_PI / 180;
+  for (int n = 1; n <= 6; ++n) {
+    const double scale = t2.b0p / std::pow(10.7, n + 2);
+    expect_rel(t1.a[n - 1], scale * s[n - 1] * std::cos(psi), 1e-6, "S", n);
+    expect_rel(t1.b[n - 1], scale * s[5 + n] * std::sin(psi), 1e-6, "S", 6 + n);
+  }
+  for (const float tilt : {0.0f, 90.0f}) {
+    t2.psi_deg = tilt;
+    t2.bd = -30200.0f;
+    fac12.intensity = 0.7f;
+    mas1d(5.0e8f, -40.0f, 8.0f, 7.49f);
+    const bool cos_part = tilt == 0.0f;
+    ASSERT_EQ(cos_part ? t2.cos_psi : t2.sin_psi, 1.0f);
+    for (int n = 1; n <= 6; ++n) {
+      const float scale = static_cast<float>(t2.b0p / std::pow(8.0, n + 2));
+      const float got = cos_part ? t1.a[n - 1] : t1.b[n - 1];
+      const int k = cos_part ? n : 6 + n;
+      EXPECT_EQ(got, fmul(scale, static_cast<float>(s[k - 1]))) << "S " << k;
+    }
+  }
+}
+
+// The time of day splits by truncation into whole hours, minutes and seconds
+// before the solar longitude is taken: 43200 s is 12 h 0 min 0 s.
+TEST(Alexeev2000Tables, TimeOfDaySplit) {
+  struct Case {
+    float ut;
+    int h, m, s;
+  } cases[] = {{12.0f, 12, 0, 0}, {17.25f, 17, 15, 0}, {0.5f, 0, 30, 0}, {23.75f, 23, 45, 0}};
+  for (const Case& c : cases) {
+    float psi, bd;
+    trans(c.ut, 80, 2004, psi, bd);
+    const float kept = sun_cache.lambda;
+    EXPECT_EQ(kept, sun_a2000(2004, 80, c.h, c.m, c.s)) << c.ut;
+  }
+}
 
 TEST(Alexeev2000Coords, ParaboloidCoordinates) {
   t2.r1 = 10.5f;
@@ -233,53 +316,15 @@ TEST(Alexeev2000Coords, ParaboloidCoordinates) {
   }
 }
 
-// ---- Physics of the sources ------------------------------------------------------
-
-// Away from its currents every source is divergence-free; the shielding field
-// is also curl-free (a potential field inside the magnetopause). The tail at
-// zero tilt (no stretch) is a potential field off its sheet.
-TEST(Alexeev2000Physics, DivergenceFreeWhereCurrentFree) {
-  const Params q = params(7, 450, -2, -40, -300, -12.0f);
-  const Params q0 = params(7, 450, -2, -40, -300, 0.0f);
-  struct Case {
-    const Params* q;
-    int which;
-    V3 p;
-    bool curl_free;
-    const char* what;
-  } cases[] = {
-      {&q, 3, {4.1, -2.3, 3.2}, true, "shielding, near form"},
-      {&q, 3, {-3.0, 1.5, -2.0}, true, "shielding, near form, nightside"},
-      {&q, 4, {-15.0, 3.0, -4.0}, true, "shielding, far form"},
-      {&q, 3, {-25.0, -5.0, 6.0}, true, "shielding, far form, far tail"},
-      {&q, 1, {2.2, 1.0, -1.5}, false, "ring current, inside the ring"},
-      {&q, 1, {-5.5, 4.0, 2.0}, true, "ring current, outside the ring"},
-      {&q0, 2, {-6.0, 2.0, 3.0}, true, "tail, inside the sheet's edge"},
-      {&q0, 2, {-18.0, -3.0, 4.0}, true, "tail, beyond the edge, north"},
-      {&q0, 2, {-22.0, 5.0, -3.5}, true, "tail, beyond the edge, south"},
-      {&q, 2, {-18.0, -3.0, 4.0}, false, "tail, tilted (stretched): div only"},
-      {&q, 5, {3.0, 2.0, 1.0}, true, "region 1, outside the caps"},
-      {&q, 5, {0.8, 0.3, 2.5}, true, "region 1, northern cap"},
-      {&q, 5, {-0.5, 0.2, -2.2}, true, "region 1, southern cap"},
-  };
-  for (const Case& c : cases) {
-    const DivCurl dc = div_curl(*c.q, c.which, c.p);
-    EXPECT_LT(dc.div, c.which == 2 && c.q == &q ? 0.05 : 3e-3) << c.what;
-    if (c.curl_free) {
-      EXPECT_LT(dc.curl, 3e-3) << c.what;
-    }
-  }
-}
-
 // The shielded dipole (far form) and the tail at zero tilt have no normal
 // component on the magnetopause alpha = 1; the near form meets it to the
 // accuracy of its six degrees.
 TEST(Alexeev2000Physics, NoNormalFieldOnTheMagnetopause) {
-  const Params q = params(5, 400, 0, -40, -200, 0.0f);
-  source(q, 7, 1.0, 1.0, 1.0);
+  const Params q = a2000_params(5, 400, 0, -40, -200, 0.0f);
+  a2000_source(q, 7, 1.0, 1.0, 1.0);
   const double r1 = t2.r1, ratio = t2.bd_over_b0p;
   auto shielded_dipole = [&](double x, double y, double z) {
-    const V3 d = source(q, 0, x, y, z), s3 = source(q, 3, x, y, z), s4 = source(q, 4, x, y, z);
+    const V3 d = a2000_source(q, 0, x, y, z), s3 = a2000_source(q, 3, x, y, z), s4 = a2000_source(q, 4, x, y, z);
     return V3{d.x / ratio + s3.x + s4.x, d.y / ratio + s3.y + s4.y, d.z / ratio + s3.z + s4.z};
   };
   struct Case {
@@ -291,7 +336,7 @@ TEST(Alexeev2000Physics, NoNormalFieldOnTheMagnetopause) {
   for (const Case& c : cases) {
     const double x = r1 * (1 - c.beta * c.beta / 2), rho = r1 * c.beta;
     const double y = rho * std::sin(c.phi), z = rho * std::cos(c.phi);
-    const V3 b = c.tail ? source(q, 2, x, y, z) : shielded_dipole(x, y, z);
+    const V3 b = c.tail ? a2000_source(q, 2, x, y, z) : shielded_dipole(x, y, z);
     const double h = std::sqrt(1 + c.beta * c.beta);
     const V3 n{1 / h, c.beta * std::sin(c.phi) / h, c.beta * std::cos(c.phi) / h};
     const double bn = b.x * n.x + b.y * n.y + b.z * n.z;
@@ -310,8 +355,8 @@ V3 paraboloid_point(double alpha, double beta, double phi, double dz = 0) {
 // The two forms of the shielded dipole describe one field: across their seam
 // beta = 1.54919338 they agree to a few per cent away from the magnetopause.
 TEST(Alexeev2000Physics, ShieldingFormsJoinAtTheSeam) {
-  const Params q = params(7, 450, -2, -40, -300, -12.0f);
-  source(q, 7, 1.0, 1.0, 1.0);
+  const Params q = a2000_params(7, 450, -2, -40, -300, -12.0f);
+  a2000_source(q, 7, 1.0, 1.0, 1.0);
   const double ratio = t2.bd_over_b0p;
   double worst = 0;
   for (double phi : {0.3, 1.2, 2.5, -2.0}) {
@@ -319,8 +364,8 @@ TEST(Alexeev2000Physics, ShieldingFormsJoinAtTheSeam) {
       V3 side[2];
       for (int k = 0; k < 2; ++k) {
         const V3 p = paraboloid_point(alpha, 1.54919338 + (k ? 1e-4 : -1e-4), phi);
-        const V3 d = source(q, 0, p.x, p.y, p.z), a = source(q, 3, p.x, p.y, p.z),
-                 b = source(q, 4, p.x, p.y, p.z);
+        const V3 d = a2000_source(q, 0, p.x, p.y, p.z), a = a2000_source(q, 3, p.x, p.y, p.z),
+                 b = a2000_source(q, 4, p.x, p.y, p.z);
         side[k] = {d.x / ratio + a.x + b.x, d.y / ratio + a.y + b.y, d.z / ratio + a.z + b.z};
       }
       const V3 diff{side[0].x - side[1].x, side[0].y - side[1].y, side[0].z - side[1].z};
@@ -337,7 +382,7 @@ TEST(Alexeev2000Physics, ShieldingFormsJoinAtTheSeam) {
 // edge has no inside partner).
 TEST(Alexeev2000Physics, TailTermsJoinAtTheInnerEdge) {
   for (float dst : {0.0f, -40.0f, -150.0f}) {
-    source(params(7, 450, -2, dst, -300, -12.0f), 7, 1.0, 1.0, 1.0);
+    a2000_source(a2000_params(7, 450, -2, dst, -300, -12.0f), 7, 1.0, 1.0, 1.0);
     const double a0 = t2.alpha0;
     for (int m = 0; m < 6; ++m) {
       for (int s = 0; s < 5; ++s) {
@@ -359,15 +404,16 @@ TEST(Alexeev2000Physics, TailTermsJoinAtTheInnerEdge) {
 // Near the x axis the field is continuous and no Bessel routine meets a zero
 // argument: on the axis itself the model gives the limit from +y.
 TEST(Alexeev2000Physics, ContinuousAtTheAxis) {
-  const Params q = params(7, 450, -2, -40, -300, -12.0f);
+  const Params q = a2000_params(7, 450, -2, -40, -300, -12.0f);
   for (double x : {-12.0, -30.0, 8.0, 3.0}) {
-    testing::internal::CaptureStdout();
-    const V3 on = source(q, 7, x, 0, 0), off = source(q, 7, x, 1e-6, 0), near = source(q, 7, x, 1e-2, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << x;
+    const V3 on = a2000_source(q, 7, x, 0, 0), off = a2000_source(q, 7, x, 1e-6, 0),
+             near = a2000_source(q, 7, x, 1e-2, 0);
     EXPECT_NEAR(on.x, off.x, 1e-4 * norm(off));
     EXPECT_NEAR(on.z, off.z, 1e-4 * norm(off));
     EXPECT_NEAR(near.x, off.x, 1e-2 * norm(off));
     EXPECT_NEAR(near.z, off.z, 1e-2 * norm(off));
+    // no message line from any Bessel routine
+    EXPECT_EQ(kest_test::in_child([&] { a2000_source(q, 7, x, 0, 0); }).out, "") << x;
   }
 }
 
@@ -375,48 +421,29 @@ TEST(Alexeev2000Physics, ContinuousAtTheAxis) {
 // axis: the ring strength is defined by it.
 TEST(Alexeev2000Physics, RingCurrentFieldAtTheCentre) {
   for (float dst : {0.0f, -80.0f}) {
-    const Params q = params(5, 400, 0, dst, 0, 0.0f);
+    const Params q = a2000_params(5, 400, 0, dst, 0, 0.0f);
     // At r = 0.13 the departure from uniformity, of order r^2 / 10, is 0.2%.
-    const V3 b = source(q, 1, 0.1, -0.07, 0.05);
+    const V3 b = a2000_source(q, 1, 0.1, -0.07, 0.05);
     const double br = q.p[3];
     EXPECT_NEAR(b.z / br, 1.0, 0.005);
     EXPECT_LT(std::hypot(b.x, b.y), 0.005 * std::fabs(br));
   }
   // Outside the ring: a dipole of the ring's moment (2 m / r^3 on its axis),
   // of the same sign as the Earth's: a westward ring.
-  const Params q = params(5, 400, 0, -80, 0, 0.0f);
-  const V3 b = source(q, 1, 0.0, 0.0, 8.0);
+  const Params q = a2000_params(5, 400, 0, -80, 0, 0.0f);
+  const V3 b = a2000_source(q, 1, 0.0, 0.0, 8.0);
   EXPECT_NEAR(b.z, 2 * t21.m_r * t21.a_r / 512.0, 1e-4 * std::fabs(b.z));
   EXPECT_LT(t21.m_r * t21.a_r, 0.0f);
-}
-
-// At zero tilt and zero IMF By the model is mirror-symmetric in y; without
-// IMF it is also antisymmetric in z like the dipole (Bx, By odd, Bz even).
-TEST(Alexeev2000Physics, SymmetriesAtZeroTilt) {
-  const Params qy = params(6, 420, -4, -50, -400, 0.0f);
-  const Params qz = params(6, 420, 0, -50, -400, 0.0f);
-  const V3 pts[] = {{5.5, 2.1, 1.4}, {-7.3, 3.0, -2.2}, {-19.0, 4.5, 3.3}, {1.2, 1.9, -0.7}};
-  for (const V3& p : pts) {
-    const V3 a = source(qy, 7, p.x, p.y, p.z), b = source(qy, 7, p.x, -p.y, p.z);
-    const double tol = 1e-5 * norm(a) + 1e-5;
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, -b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-    const V3 c = source(qz, 7, p.x, p.y, p.z), d = source(qz, 7, p.x, p.y, -p.z);
-    EXPECT_NEAR(c.x, -d.x, tol);
-    EXPECT_NEAR(c.y, -d.y, tol);
-    EXPECT_NEAR(c.z, d.z, tol);
-  }
 }
 
 // Region 1: zero at r = 1 and r = R1; on the SM z axis in the northern cap
 // the field is A / (2 r) along x_SM, A = I 1e6 9.8e-5 / sin(theta_pc).
 TEST(Alexeev2000Physics, RegionOneField) {
-  const Params q = params(5, 400, -3, -20, -300, -10.0f);
+  const Params q = a2000_params(5, 400, -3, -20, -300, -10.0f);
   const double psi = -10 * M_PI / 180;
   auto at = [&](double r, double th_sm) {  // SM point in the x-z plane
     const double xs = r * std::sin(th_sm), zs = r * std::cos(th_sm);
-    return source(q, 5, std::cos(psi) * xs - std::sin(psi) * zs, 0.0,
+    return a2000_source(q, 5, std::cos(psi) * xs - std::sin(psi) * zs, 0.0,
                   std::sin(psi) * xs + std::cos(psi) * zs);
   };
   EXPECT_EQ(norm(at(1.0, 1.0)), 0.0);
@@ -437,17 +464,94 @@ TEST(Alexeev2000Physics, RegionOneField) {
 // reported and clamped (it needs an inner edge far beyond any the drivers
 // give, so the records are set by hand here).
 TEST(Alexeev2000Physics, TailClampMessage) {
-  source(params(5, 400, 0, 0, 0, 0.0f), 7, 1.0, 1.0, 1.0);
-  t2.alpha0 = 300.0f;
-  cor1 = {200.0f, 0.5f, std::sqrt(200.0f * 200.0f + 0.25f), 100.0f, 200.0f * 200.0f + 0.25f};
-  cor2 = {0.6f, 0.8f};
-  float b[3];
-  testing::internal::CaptureStdout();
-  dery4d(b);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), " GRAND EXP-DERY,AL= 0.20000E+03\n");
+  const kest_test::Outcome r = kest_test::in_child([] {
+    a2000_source(a2000_params(5, 400, 0, 0, 0, 0.0f), 7, 1.0, 1.0, 1.0);
+    t2.alpha0 = 300.0f;
+    cor1 = {200.0f, 0.5f, std::sqrt(200.0f * 200.0f + 0.25f), 100.0f, 200.0f * 200.0f + 0.25f};
+    cor2 = {0.6f, 0.8f};
+    float b[3];
+    dery4d(b);
+  });
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, " GRAND EXP-DERY,AL= 0.20000E+03\n");
 }
 
-// ---- Entry: magnetopause, magnitudes, switches ---------------------------------------
+// Source constants of an ordinary storm-time parameter set, tilted, with
+// every source switched on as the model starts (an earlier test in the same
+// process may have switched some off).
+void set_up_sources() {
+  float on = 1.0f;
+  pstatus_(&on, &on, &on, &on, &on, &on, &on);
+  float p[10];
+  const float imf[3] = {0.0f, 0.0f, -2.0f};
+  submod(12.0f, 2004, 3, 20, 7.0f, 450.0f, imf, -40.0f, -300.0f, p);
+  p[0] = -12.0f;
+  const float x[3] = {1.0f, 1.0f, 1.0f};
+  float b[3], src[7][3];
+  a_field(x, p, b, src);
+}
+
+// The tail field at a shifted point given by its paraboloid coordinates.
+void tail_at(float beta, float alpha, float cos_phi, float b[3]) {
+  cor1 = {beta, alpha, std::sqrt(alpha * alpha + beta * beta), alpha * beta, alpha * alpha + beta * beta};
+  cor2 = {cos_phi, std::sqrt(1.0f - cos_phi * cos_phi)};
+  dery4d(b);
+}
+
+// Beyond the inner edge (beta > alpha0) the tail carries the logarithmic
+// term L = sign(cos phi) c_log / beta^2 in B_beta = (-A - L beta)/h; close to
+// phi = 90 degrees the series part A (cos n phi) is negligible, so B_beta is
+// -+c_log/(beta h) on the two sides of the sheet and exactly 0 on it. At
+// beta = alpha0 itself the inside form applies, which has no such term.
+TEST(Alexeev2000Edges, TailLogarithmicTermAtTheSheetAndItsInnerEdge) {
+  set_up_sources();
+  const float a0 = t2.alpha0, alpha = 0.6f;
+  const float beyond = std::nextafter(a0, 10.0f);
+  const double h = std::sqrt(alpha * alpha + static_cast<double>(beyond) * beyond);
+  const double l_term = t2.c_log / (static_cast<double>(beyond) * h);
+  ASSERT_GT(l_term, 10.0);
+  float b[3];
+  tail_at(beyond, alpha, 1e-6f, b);
+  EXPECT_NEAR(b[0], -l_term, 1e-3 * l_term);  // z' > 0
+  tail_at(beyond, alpha, -1e-6f, b);
+  EXPECT_NEAR(b[0], l_term, 1e-3 * l_term);   // z' < 0
+  tail_at(beyond, alpha, 0.0f, b);
+  EXPECT_EQ(b[0], 0.0f);                      // z' = 0: no term
+  EXPECT_EQ(b[1], 0.0f);
+  tail_at(a0, alpha, 1e-6f, b);               // on the edge: inside form
+  EXPECT_LT(std::fabs(b[0]), 1e-3 * l_term);
+}
+
+// Region 1: at sin(Theta) equal to sin(theta_pc) the polar-cap form applies
+// (B_Phi = -sin Phi f in the northern cap), just outside it the outer form
+// (B_Phi = +sin Phi cos Theta f); B_Theta = cos Phi A / (r (1 + cos Theta))
+// is the same on both sides, since (1 - cos)/sin^2 = 1/(1 + cos).
+TEST(Alexeev2000Edges, RegionOnePolarCapBoundary) {
+  set_up_sources();
+  tfac.theta_pc_deg = 18.5f;
+  tfac.amperes = 1.2e6f;
+  const float s_pc = std::sin(3.1415925f * 18.5f * 0.00555555569f);
+  const float r = 2.4f;
+  const float cos_ph = 0.6f, sin_ph = 0.8f;
+  const double a = 1.2e6 * 9.8e-5 / s_pc;
+  for (int side = 0; side < 2; ++side) {
+    const float st = side == 0 ? s_pc : std::nextafter(s_pc, 1.0f);
+    const float ct = std::sqrt(1.0f - st * st);
+    cor3.r = r;
+    cor4 = {ct, st, cos_ph, sin_ph};
+    float b[3];
+    bfac(b);
+    const double f = a / (r * (1.0 + ct));
+    EXPECT_EQ(b[0], 0.0f);
+    EXPECT_NEAR(b[1], cos_ph * f, 1e-5 * f) << side;
+    if (side == 0)
+      EXPECT_NEAR(b[2], -sin_ph * f, 1e-5 * f);       // cap
+    else
+      EXPECT_NEAR(b[2], sin_ph * ct * f, 1e-5 * f);   // outside the caps
+  }
+  EXPECT_EQ(tfac.sin_pc, s_pc);
+}
+
 
 struct Entry {
   float ro = 5, v = 400, imf[3] = {0, 0, 0}, dst = 0, al = 0;
@@ -521,7 +625,7 @@ TEST(Alexeev2000Entry, SumOfSourcesWithPenetratingImf) {
   }();
   V3 sum{0, 0, 0};
   for (int k = 1; k < 7; ++k) {
-    const V3 v = source(q, k, p.x, p.y, p.z);
+    const V3 v = a2000_source(q, k, p.x, p.y, p.z);
     sum = {sum.x + v.x, sum.y + v.y, sum.z + v.z};
   }
   EXPECT_NEAR(b.x, sum.x, 1e-4);
@@ -539,7 +643,7 @@ TEST(Alexeev2000Entry, Switches) {
   // The switches stay set for the rest of the process: put back at the end.
   const kest_test::Restore keep(kest::a2k::sm);
   kest::a2000_time = {7.5, 2001, 8, 14};
-  const Params q = params(8, 480, -6, -60, -500);
+  const Params q = a2000_params(8, 480, -6, -60, -500);
   float s5 = 1, s6 = 1, s8 = 1, s4 = 1, s7 = 1, s9 = 1, s3 = 1;
   // The dipole switch never changes the result.
   Entry e;
@@ -554,12 +658,12 @@ TEST(Alexeev2000Entry, Switches) {
   const V3 without = e.at(-5.0, 2.0, 3.0);
   EXPECT_NEAR(with.x, without.x, 1e-3);
   EXPECT_NEAR(with.z, without.z, 1e-3);
-  EXPECT_EQ(norm(source(q, 0, -5.0, 2.0, 3.0)), 0.0);
+  EXPECT_EQ(norm(a2000_source(q, 0, -5.0, 2.0, 3.0)), 0.0);
   // Tail on only at exactly 1.
   for (float s : {0.0f, 2.0f, 0.5f}) {
     s8 = s;
     pstatus_(&s5, &s6, &s8, &s4, &s7, &s9, &s3);
-    EXPECT_EQ(norm(source(q, 2, -12.0, 1.0, 2.0)), 0.0) << s;
+    EXPECT_EQ(norm(a2000_source(q, 2, -12.0, 1.0, 2.0)), 0.0) << s;
   }
   s8 = 1;
   // The dipole's share of the shielding: at 0 all of it goes to the ring.
@@ -567,10 +671,10 @@ TEST(Alexeev2000Entry, Switches) {
   s9 = 0;
   s3 = 0.5f;
   pstatus_(&s5, &s6, &s8, &s4, &s7, &s9, &s3);
-  EXPECT_EQ(norm(source(q, 3, 4.0, 1.0, 2.0)), 0.0);
-  EXPECT_GT(norm(source(q, 4, 4.0, 1.0, 2.0)), 1.0);
-  EXPECT_EQ(norm(source(q, 5, 4.0, 1.0, 2.0)), 0.0);  // region 1 off
-  const V3 imf = source(q, 6, 4.0, 1.0, 2.0);
+  EXPECT_EQ(norm(a2000_source(q, 3, 4.0, 1.0, 2.0)), 0.0);
+  EXPECT_GT(norm(a2000_source(q, 4, 4.0, 1.0, 2.0)), 1.0);
+  EXPECT_EQ(norm(a2000_source(q, 5, 4.0, 1.0, 2.0)), 0.0);  // region 1 off
+  const V3 imf = a2000_source(q, 6, 4.0, 1.0, 2.0);
   EXPECT_FLOAT_EQ(imf.z, 0.5f * 0.0978f * -6.0f);
   EXPECT_EQ(imf.x, 0.0);
   // pstatus writes elements 5, 6, 8, 4, 7, 9, 3 in its argument order and
@@ -582,7 +686,104 @@ TEST(Alexeev2000Entry, Switches) {
   for (int i = 0; i < 10; ++i) EXPECT_EQ(sm.v[i], expect[i]) << "element " << i + 1;
 }
 
-// ---- Through champ ------------------------------------------------------------------------
+// Reference values: from tests/reference/extfield/alexeev2000.py, an
+// evaluation of the published formulas in double precision written apart
+// from the library (same drivers, dates and single-precision positions;
+// order-0/1 Bessel functions to full accuracy, the higher orders by the
+// model's own recurrences). The model computes in single precision and its
+// recurrences amplify rounding, so the whole field agrees to some 1e-6 of
+// |B|, up to 1e-4 in the worst places; the tolerance is 2e-4 |B|.
+struct Drivers {
+  double ut_hours;
+  int year, month, day;
+  float dens, vel, imf[3], dst, al;
+};
+
+struct Case {
+  int drivers;
+  float x[3];
+  double want[3];
+};
+
+double norm3(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+const Drivers kDrivers[] = {
+    {12.0, 2004, 3, 20, 5.0f, 400.0f, {0.0f, 0.0f, -2.0f}, -30.0f, -200.0f},          // moderate
+    {17.0, 2004, 6, 21, 20.0f, 700.0f, {3.0f, -4.0f, -10.0f}, -150.0f, -1200.0f},     // storm, tilted
+    {5.0, 1995, 12, 22, 2.0f, 350.0f, {0.0f, 0.0f, 5.0f}, 5.0f, -20.0f},              // quiet, winter
+};
+
+// All sources on, as the model starts.
+void all_sources_on() {
+  float on = 1.0f;
+  pstatus_(&on, &on, &on, &on, &on, &on, &on);
+}
+
+// External field (without the dipole) through the entry, GSM nT: dayside and
+// nightside near Earth, geostationary orbit, the lobes, the plasma sheet and
+// the far tail beyond the seam of the two shielding forms.
+TEST(Alexeev2000Reference, EntryAtGeneralPoints) {
+  const Case cases[] = {
+      {0, {6.6f, 0.3f, 0.0f}, {1.66386662, -0.0286053578, 15.801008}},
+      {0, {-8.2f, 3.3f, -1.9f}, {-29.350162, 3.58549594, -8.84607997}},
+      {0, {-15.0f, 0.0f, 6.0f}, {22.3924155, 0.0, -4.41439749}},
+      {0, {-30.0f, 5.0f, 2.0f}, {14.0590156, -0.998764456, -0.655925399}},
+      {0, {2.5f, -1.5f, 1.0f}, {0.676560413, 0.963332711, -16.4958725}},
+      {1, {0.0f, 6.6f, 0.0f}, {12.5244413, -9.47845783, -30.6046341}},
+      {1, {-5.0f, -3.0f, 2.0f}, {175.685069, 29.7212224, -32.9341029}},
+      {1, {-20.0f, 4.0f, -5.0f}, {-47.8992712, 3.47336005, -7.86828621}},
+      {1, {-10.0f, 0.5f, 3.0f}, {106.970365, -4.17639753, -16.6278863}},
+      {2, {3.0f, 4.0f, -3.0f}, {-7.63607857, 2.31359529, 4.31454561}},
+      {2, {-12.0f, -2.0f, -4.0f}, {-17.4934061, -1.19544057, -3.85009649}},
+      {2, {-35.0f, 10.0f, 8.0f}, {5.329135, -0.580730661, -0.299271756}},
+  };
+  all_sources_on();
+  for (const Case& c : cases) {
+    Drivers d = kDrivers[c.drivers];
+    kest::a2000_time = {d.ut_hours, d.year, d.month, d.day};
+    float x[3] = {c.x[0], c.x[1], c.x[2]}, bm[3];
+    a2000_(&d.dens, &d.vel, d.imf, &d.dst, &d.al, x, bm);
+    const double tol = 2e-4 * norm3(c.want);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(bm[k], c.want[k], tol) << "drivers " << c.drivers << " at " << c.x[0] << " "
+                                         << c.x[1] << " " << c.x[2] << " component " << k;
+  }
+}
+
+// Region-1 field inside the polar cap on the SM z axis and within a few
+// kilometres to a few hundred of it. There the field tends to a constant
+// vector in the SM x direction; its colatitude must not come from 1 - cos^2,
+// which cancels in single precision (that gave half the field 0.001 Earth
+// radii off the axis at r = 4, and NaN on the axis where z_SM / r rounds
+// above 1). Tolerance 1e-4 |B|.
+TEST(Alexeev2000Reference, RegionOneNearTheSmPole) {
+  const Drivers& d = kDrivers[0];
+  all_sources_on();
+  float par[10];
+  submod(12.0f, 2004, 6, 21, d.dens, d.vel, d.imf, d.dst, d.al, par);
+  const struct {
+    float x[3];
+    double want[3];
+  } cases[] = {
+      {{1.77041268f, -0.00100000005f, 3.58687019f}, {29.3779625, 1.02383467e-06, -14.5004181}},
+      {{1.77220547f, -0.00300000003f, 3.58598375f}, {29.3707152, 9.21421567e-06, -14.5151082}},
+      {{0.885654628f, -0.00100000005f, 1.79321361f}, {58.7486767, 8.19070318e-06, -29.0155268}},
+      {{-1.32624006f, -0.00100000005f, -2.69092679f}, {-39.1818873, -2.42671411e-06, 19.3110377}},
+      {{1.81408083f, -0.0500000007f, 3.56463337f}, {29.200408, 0.00255990328, -14.8603705}},
+      // on the axis, where z_SM / r rounds above 1
+      {{0.774163246f, 0.0f, 1.56944931f}, {67.157911, 0.0, -33.127025}},
+      {{-0.774163246f, 0.0f, -1.56944931f}, {-67.157911, 0.0, 33.127025}},
+      {{1.16788054f, 0.0f, 2.36762643f}, {44.5175544, 0.0, -21.9592012}},
+  };
+  for (const auto& c : cases) {
+    float b[3], src[7][3];
+    a_field(c.x, par, b, src);
+    const double tol = 1e-4 * norm3(c.want);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(src[5][k], c.want[k], tol)
+          << "at " << c.x[0] << " " << c.x[1] << " " << c.x[2] << " component " << k;
+  }
+}
 
 // get_field with code 12: the set-up stores the time of day in hours (43200 s
 // is 12 h) with the calendar date, the model takes it as hours (its tilt is

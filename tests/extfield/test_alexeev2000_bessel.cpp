@@ -1,12 +1,14 @@
-// Single-precision Bessel functions of the Alexeev 2000 model against
+// Bessel functions of the Alexeev 2000 model (alexeev2000_bessel.cpp) against
 // independent double-precision values (the C++17 special functions, and the
 // power series summed in long double), its eigenvalue table against the
 // defining equations, and the messages for arguments the routines refuse.
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "extfield/alexeev2000.hpp"
 #include "extfield/alexeev2000_zeros.hpp"
+#include "support.hpp"
 
 namespace {
 
@@ -208,23 +210,27 @@ TEST(Alexeev2000Bessel, MessagesForRefusedArguments) {
       {besy1, -1.0f, " BESJY...NON-POSITIVE ARGUMENT X=-0.10000E+01\n"},
       {besy0, 0.0f, " BESJY...NON-POSITIVE ARGUMENT X= 0.00000E+00\n"},
   };
+  // Each call in a child, which ends with status 0 when the result is as
+  // wanted; the parent reads the line it printed.
   for (const Case& c : cases) {
-    testing::internal::CaptureStdout();
-    const float v = c.f(c.x);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line);
-    EXPECT_EQ(v, 0.0f);
+    const kest_test::Outcome r = kest_test::in_child([&] { std::exit(c.f(c.x) == 0.0f ? 0 : 2); });
+    EXPECT_EQ(r.out, c.line);
+    EXPECT_EQ(r.status, 0) << c.line;  // result 0
   }
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(bsj(0, 0.0f), 0.0f);  // 0, not J0(0) = 1
-  EXPECT_EQ(bsi(11, 0.0f), 0.0f);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            " EXP NEGATIVE,N=  0X= 0.00000E+00\n EXP NEGATIVE,N= 11X= 0.00000E+00\n");
+  const kest_test::Outcome series = kest_test::in_child([] {
+    // 0, not J0(0) = 1
+    std::exit(bsj(0, 0.0f) == 0.0f && bsi(11, 0.0f) == 0.0f ? 0 : 2);
+  });
+  EXPECT_EQ(series.out, " EXP NEGATIVE,N=  0X= 0.00000E+00\n EXP NEGATIVE,N= 11X= 0.00000E+00\n");
+  EXPECT_EQ(series.status, 0);
 
-  float x = -200.0f, i, di;
-  testing::internal::CaptureStdout();
-  besm(1, x, i, di);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), " GRAND EXP-BESM,X=-0.20000E+03\n");
-  EXPECT_EQ(x, -174.669998f);
+  const kest_test::Outcome clamp = kest_test::in_child([] {
+    float x = -200.0f, i, di;
+    besm(1, x, i, di);
+    std::exit(x == -174.669998f ? 0 : 2);  // the clamped argument written back
+  });
+  EXPECT_EQ(clamp.out, " GRAND EXP-BESM,X=-0.20000E+03\n");
+  EXPECT_EQ(clamp.status, 0);
 }
 
 TEST(Alexeev2000Bessel, FortranExponentFormat) {

@@ -1,5 +1,7 @@
-// Centred dipole in GSM: closed-form values, the tilt as a rotation, div and
-// curl zero, and the tilt cache.
+// Centred dipole in GSM (centred_dipole.cpp): closed-form values, the tilt as
+// a rotation, the dipole law at the tilts the cache keeps and replaces, and
+// the first call of a process. Its divergence and curl and its tilt cache are
+// rows of the tables in test_external_fields.cpp.
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -58,38 +60,6 @@ TEST(CentredDipole, TiltIsARotation) {
     EXPECT_NEAR(b.y, b0.y, 1e-12 * mag);
     EXPECT_NEAR(b.z, -s * b0.x + co * b0.z, 1e-12 * mag);
   }
-}
-
-// div B = 0 and curl B = 0 (a potential field) by central differences.
-TEST(CentredDipole, DivergenceAndCurlFree) {
-  const double psi = 0.4, p[3] = {3.1, -1.7, 2.2}, h = 1e-5;
-  double d[3][3];  // d[i][j] = dB_i / dx_j
-  for (int j = 0; j < 3; ++j) {
-    double a[3] = {p[0], p[1], p[2]}, b[3] = {p[0], p[1], p[2]};
-    a[j] += h;
-    b[j] -= h;
-    const Vec fa = dip(psi, a[0], a[1], a[2]), fb = dip(psi, b[0], b[1], b[2]);
-    d[0][j] = (fa.x - fb.x) / (2 * h);
-    d[1][j] = (fa.y - fb.y) / (2 * h);
-    d[2][j] = (fa.z - fb.z) / (2 * h);
-  }
-  const double tol = 1e-6 * (std::fabs(d[0][0]) + std::fabs(d[1][1]) + std::fabs(d[2][2]));
-  EXPECT_NEAR(d[0][0] + d[1][1] + d[2][2], 0.0, tol);
-  EXPECT_NEAR(d[2][1] - d[1][2], 0.0, tol);
-  EXPECT_NEAR(d[0][2] - d[2][0], 0.0, tol);
-  EXPECT_NEAR(d[1][0] - d[0][1], 0.0, tol);
-}
-
-// The kept sine and cosine follow the tilt: after calls at other tilts the
-// first tilt gives its own field again.
-TEST(CentredDipole, TiltCacheFollowsTilt) {
-  const Vec first = dip(0.3, 2.0, 1.0, -1.5);
-  const Vec other = dip(-0.2, 2.0, 1.0, -1.5);
-  EXPECT_NE(other.x, first.x);
-  const Vec again = dip(0.3, 2.0, 1.0, -1.5);
-  EXPECT_EQ(again.x, first.x);
-  EXPECT_EQ(again.y, first.y);
-  EXPECT_EQ(again.z, first.z);
 }
 
 // Field of the dipole of moment M = 30574 nT Re^3 pointing along

@@ -1,6 +1,8 @@
-// Mead model: telling coefficients through the field at chosen points,
-// symmetry, divergence, magnitude at geostationary distance, and the model
-// through the field entry.
+// Mead model (mead.cpp): every published coefficient of every Kp class
+// through the field, telling values at chosen points, the reference values of
+// the published formulas, the class outside the table, and the model through
+// the field entry. Its symmetry and divergence are rows of the tables in
+// test_external_fields.cpp.
 #include <climits>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -53,47 +55,52 @@ TEST(Mead, SunwardPointByHand) {
   }
 }
 
-// Turning the tilt over with z reverses Bx and By and keeps Bz; with zero
-// tilt Bx = By = 0 on the equatorial plane.
-TEST(Mead, MirrorSymmetry) {
-  const double pts[][3] = {{2.385, -0.61, 1.173}, {-6.6, 3.1, -2.2}, {8.0, -4.0, 5.5}};
-  for (int iopt = 1; iopt <= 4; ++iopt) {
-    for (const auto& p : pts) {
-      const Vec a = mead(iopt, 23.0, p[0], p[1], p[2]);
-      const Vec b = mead(iopt, -23.0, p[0], p[1], -p[2]);
-      EXPECT_NEAR(b.x, -a.x, 1e-12);
-      EXPECT_NEAR(b.y, -a.y, 1e-12);
-      EXPECT_NEAR(b.z, a.z, 1e-12);
-      const Vec e = mead(iopt, 0.0, p[0], p[1], 0.0);
-      EXPECT_EQ(e.x, 0.0);
-      EXPECT_EQ(e.y, 0.0);
-    }
-  }
+// Mead and Fairfield coefficients (nT), one row per Kp class: c1..c7 (Bz:
+// 1, X, X^2, Y^2, Z^2, T Z, T X Z), b1..b3 (By: Y Z, T Y, T X Y), a1..a7
+// (Bx: Z, X Z, T, T X, T X^2, T Y^2, T Z^2).
+constexpr double kMead[4][17] = {
+    {-9.41, 15.07, 13.16, 8.36, 7.95, 4.55, 0.51, -10.11, -1.98, 0.09, 17.93, -5.79, 2.98, -2.57, -0.3, -1.47,
+     1.05},
+    {-11.96, 17.87, 15.88, 9.77, 9.43, 5.57, 1.53, -11.84, -2.57, -0.28, 21.79, -7.03, 3.02, -2.99, -0.62, -1.22,
+     0.95},
+    {-19.88, 20.23, 22.72, 13.23, 11.46, 6.33, 0.67, -16.54, -3.08, 0.22, 33.16, -6.39, 4.3, -3.25, -0.44, -1.27,
+     0.45},
+    {-22.9, 22.7, 26.5, 15.54, 11.0, 7.36, 1.85, -19.1, -3.5, 0.23, 39.48, -2.91, 5.17, -3.86, -1.04, -1.29,
+     -1.14},
+};
+
+// The Mead field written out from its definition: positions in units of 10
+// Earth radii turned by 4 degrees (cosine and sine as the model states them,
+// eight digits), the tilt in units of 10 degrees.
+void mead_by_hand(int iopt, double tilt, double x, double y, double z, double b[3]) {
+  const double* k = kMead[iopt - 1];
+  const double X = 0.1 * (x * 0.99756405 - y * 0.06975647);
+  const double Y = 0.1 * (y * 0.99756405 + x * 0.06975647);
+  const double Z = 0.1 * z;
+  const double T = 0.1 * tilt;
+  b[2] = k[0] + k[1] * X + k[2] * X * X + k[3] * Y * Y + k[4] * Z * Z + T * (k[5] * Z + k[6] * X * Z);
+  b[1] = k[7] * Y * Z + T * (k[8] * Y + k[9] * X * Y);
+  b[0] = k[10] * Z + k[11] * X * Z + T * (k[12] + k[13] * X + k[14] * X * X + k[15] * Y * Y + k[16] * Z * Z);
 }
 
-// The coefficients were fitted as a divergence-free field: a2 + b1 + 2 c5,
-// a4 + b2 + c6 and 2 a5 + b3 + c7 vanish to the last published digit (0.01
-// nT), so div B stays below 0.1 * 0.01 * (|Z| + |T| + |X T|) * 3 in nT per
-// Earth radius; a mistyped coefficient gives at least ten times more. The
-// components belong to the frame turned by 4 degrees, so the divergence is
-// taken in that frame (u, v along the turned axes).
-TEST(Mead, DivergenceFree) {
-  const double pts[][3] = {{2.385, -0.61, 1.173}, {-6.6, 3.1, -2.2}, {8.0, -4.0, 5.5}, {-12.0, 5.0, 7.0}};
-  for (int iopt = 1; iopt <= 4; ++iopt) {
-    for (double tilt : {-30.0, 0.0, 17.0}) {
-      for (const auto& p : pts) {
-        const double c = 0.99756405, s = 0.06975647;
-        ext_test::Field f = [&](double u, double v, double z) {
-          return mead(iopt, tilt, u * c + v * s, v * c - u * s, z);
-        };
-        double scale;
-        const double div = ext_test::divergence(f, p[0], p[1], p[2], 1e-3, &scale);
-        const double T = 0.1 * tilt, Z = 0.1 * p[2], X = 0.1 * p[0];
-        const double bound = 0.1 * 0.01 * (std::fabs(Z) + std::fabs(T) + std::fabs(X * T)) * 3.0 + 1e-9;
-        EXPECT_LT(std::fabs(div), bound) << "class " << iopt << " tilt " << tilt << " x " << p[0];
+// Every term of every class: the points and tilts make the 17 monomials of
+// each class linearly independent, so a wrong or misplaced coefficient, or
+// the rotation taken as cos 4 deg computed at run time, shows at some point.
+TEST(MeadTable, EveryCoefficientOfEveryClass) {
+  const double points[][3] = {{0.0, 0.0, 0.0},  {10.0, 0.0, 0.0},  {-8.0, 3.0, 0.0}, {6.6, -4.0, 2.0},
+                              {-12.0, 7.0, -5.0}, {3.0, 9.0, 6.0}, {-2.0, -6.0, 8.5}, {14.0, 1.0, -3.0}};
+  for (int iopt = 1; iopt <= 4; ++iopt)
+    for (double tilt : {0.0, 23.4, -31.0})
+      for (const auto& p : points) {
+        kest::dip_ang.tilt = tilt;
+        double x = p[0], y = p[1], z = p[2], got[3], want[3];
+        int k = iopt;
+        mead_(&x, &y, &z, &k, &got[0], &got[1], &got[2]);
+        mead_by_hand(iopt, tilt, p[0], p[1], p[2], want);
+        for (int c = 0; c < 3; ++c)
+          EXPECT_NEAR(got[c], want[c], 2e-13) << "class " << iopt << " tilt " << tilt << " point " << p[0] << ","
+                                              << p[1] << "," << p[2] << " component " << c;
       }
-    }
-  }
 }
 
 // Geostationary distance at midnight, zero tilt: the tail current weakens the
@@ -106,6 +113,28 @@ TEST(Mead, GeostationaryNightside) {
     EXPECT_GT(b.z, -40.0);
     EXPECT_LT(b.z, prev);
     prev = b.z;
+  }
+}
+
+// Reference values at general points (no symmetry plane, every component
+// non-zero), every class, tilts of -35 to 35 degrees: from
+// tests/reference/extfield/classic_models.py, an evaluation of the published
+// formulas written apart from the library. The two order their sums
+// differently, so they agree to rounding only: 1e-11 of |B| per component.
+TEST(Mead, ReferenceValues) {
+  const struct {
+    int iopt;
+    double x, y, z, tilt;  // SM, Earth radii; degrees
+    double b[3];           // nT
+  } rows[] = {
+      {1, -6.2, 3.1, 1.7, -23.0, {-6.507400765350777, 0.7894234351047765, -14.49440926387449}},
+      {2, 9.5, -4.0, -3.3, 12.5, {-5.575858317867478, -0.11754442017794697, 19.78330586061755}},
+      {3, -12.0, -7.5, 5.0, 31.0, {40.93771662384995, 15.471923078544464, 7.3786587789744225}},
+      {4, 3.0, 11.0, -8.0, -35.0, {-37.77468986297258, 30.585025329946724, 31.697103720664465}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << "class " << r.iopt << " at " << r.x << " " << r.y << " " << r.z);
+    ext_test::expect_field(mead(r.iopt, r.tilt, r.x, r.y, r.z), r.b, 1e-11);
   }
 }
 

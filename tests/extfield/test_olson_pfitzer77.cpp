@@ -1,17 +1,18 @@
-// Olson-Pfitzer quiet model: compiled tables, telling field values, symmetry,
-// inner ramp, region edges, tilt cache and divergence.
+// Olson-Pfitzer quiet model (olson_pfitzer77.cpp): the compiled tables
+// against the published ones in term order, telling and reference values, the
+// inner ramp and the region edges. Its symmetries, divergence and tilt cache
+// are rows of the tables in test_external_fields.cpp.
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "ext_helpers.hpp"
 #include "extfield/olson_pfitzer77_tables.hpp"
 #include "kest/extfield.h"
 #include "magcoords/magcoords_state.hpp"
 
 namespace {
 
-struct Vec {
-  double x, y, z;
-};
+using ext_test::Vec;
 
 Vec op(double tilt, double x, double y, double z) {
   kest::dip_ang.tilt = tilt;
@@ -60,9 +61,49 @@ TEST(OlsonPfitzer77Tables, ParityFollowsPowerOfZ) {
   for (const auto& term : t::bz_plain) EXPECT_EQ(term.parity, term.c % 2 == 0 ? 1 : 2);
 }
 
+// The published files hold rows (k, a, b, c, parity, p, q). The terms are the monomials
+// x^a y^(2b) z^c visited with a outermost, then b, then c, limited to
+// a + 2b + c <= 5 (Bx, Bz) or <= 4 (By, times y), a and c at most 4.
+template <std::size_t N>
+void expect_quiet(const char* file, const kest::op77::Term (&table)[N], int max_degree) {
+  const std::vector<double> v = ext_test::published(file);
+  ASSERT_EQ(v.size(), 7 * N) << file;
+  std::size_t n = 0;
+  for (int a = 0; a <= 4; ++a)
+    for (int b = 0; b <= 2; ++b)
+      for (int c = 0; c <= 4; ++c) {
+        if (a + 2 * b + c > max_degree) continue;
+        ASSERT_LT(n, N) << file;
+        const double* row = &v[7 * n];
+        const kest::op77::Term& term = table[n];
+        EXPECT_EQ(row[0], static_cast<double>(n + 1)) << file;
+        EXPECT_EQ(term.a, a) << file << " term " << n + 1;
+        EXPECT_EQ(term.b, b) << file << " term " << n + 1;
+        EXPECT_EQ(term.c, c) << file << " term " << n + 1;
+        EXPECT_EQ(row[1], a) << file << " term " << n + 1;
+        EXPECT_EQ(row[2], b) << file << " term " << n + 1;
+        EXPECT_EQ(row[3], c) << file << " term " << n + 1;
+        EXPECT_EQ(term.parity, static_cast<int>(row[4])) << file << " term " << n + 1;
+        EXPECT_EQ(term.p, row[5]) << file << " term " << n + 1;
+        EXPECT_EQ(term.q, row[6]) << file << " term " << n + 1;
+        ++n;
+      }
+  EXPECT_EQ(n, N) << file;
+}
+
+TEST(OlsonPfitzer77Tables, PublishedValuesInTermOrder) {
+  expect_quiet("olson_pfitzer/op77_bx_plain.txt", t::bx_plain, 5);
+  expect_quiet("olson_pfitzer/op77_bx_exp.txt", t::bx_exp, 5);
+  expect_quiet("olson_pfitzer/op77_bz_plain.txt", t::bz_plain, 5);
+  expect_quiet("olson_pfitzer/op77_bz_exp.txt", t::bz_exp, 5);
+  expect_quiet("olson_pfitzer/op77_by_plain.txt", t::by_plain, 4);
+  expect_quiet("olson_pfitzer/op77_by_exp.txt", t::by_exp, 4);
+}
+
 // Telling values at tilt 0 on the Sun-Earth line at geostationary distance:
 // a weakened dipole field on the night side, a strengthened one on the day
-// side (-18.537 and +11.275 nT from an evaluation of the published tables).
+// side (-18.537 and +11.275 nT, from tests/reference/extfield/
+// classic_models.py, which evaluates the published tables).
 TEST(OlsonPfitzer77, TellingValuesAtTiltZero) {
   const Vec night = op(0.0, -6.6, 0.0, 0.0);
   EXPECT_NEAR(night.z, -18.537, 6e-4);
@@ -74,36 +115,25 @@ TEST(OlsonPfitzer77, TellingValuesAtTiltZero) {
   EXPECT_EQ(day.y, 0.0);
 }
 
-// At tilt 0 every odd-in-tilt coefficient vanishes, so on z = 0 the field is
-// purely along z.
-TEST(OlsonPfitzer77, EquatorialPlaneAtTiltZero) {
-  const double pts[][2] = {{3.7, 1.2}, {-8.1, -4.4}, {0.4, 9.3}, {-12.0, 6.5}};
-  for (const auto& p : pts) {
-    const Vec b = op(0.0, p[0], p[1], 0.0);
-    EXPECT_EQ(b.x, 0.0);
-    EXPECT_EQ(b.y, 0.0);
-    EXPECT_NE(b.z, 0.0);
-  }
-}
-
-// North-south mirror: B(x, y, -z, -tau) = (-Bx, -By, Bz)(x, y, z, tau); and
-// By is odd in y while Bx, Bz are even.
-TEST(OlsonPfitzer77, MirrorSymmetries) {
-  const double cases[][4] = {
-      {23.4, 2.385, -0.61, 1.173}, {-17.2, -6.1, 3.3, -2.7}, {8.9, -9.5, -7.2, 4.8},
-      {-31.0, 4.4, 1.9, -10.3},    {0.7, 1.6, -1.1, 1.9},
+// Reference values at general points (no symmetry plane, every component
+// non-zero), tilts of -35 to 35 degrees; the third row lies in the inner ramp
+// between 2 and 2.5 Earth radii. From tests/reference/extfield/
+// classic_models.py, an evaluation of the published formulas and tables
+// written apart from the library: they agree to rounding, 1e-11 of |B|.
+TEST(OlsonPfitzer77, ReferenceValues) {
+  const struct {
+    double x, y, z, tilt;  // SM, Earth radii; degrees
+    double b[3];           // nT
+  } rows[] = {
+      {-6.6, 2.0, 1.5, -17.0, {5.110255888457765, -2.3798944441640844, -18.927992650400768}},
+      {4.0, -3.5, -7.0, 28.0, {-8.15167128207053, -3.6228283928683753, -2.9206502285332983}},
+      {1.3, -1.1, 1.2, 9.0, {0.8761321363101793, -0.26553260776592147, -4.785706776001662}},
+      {-10.0, 8.0, 6.5, -35.0, {20.416732139689245, -11.509004565581439, -10.540595575493128}},
+      {14.0, -3.0, 4.0, 35.0, {-11.472472937531421, -6.976524836874875, -50.55477758579118}},
   };
-  for (const auto& c : cases) {
-    const double tau = c[0], x = c[1], y = c[2], z = c[3];
-    const Vec b = op(tau, x, y, z);
-    const Vec m = op(-tau, x, y, -z);
-    EXPECT_DOUBLE_EQ(m.x, -b.x);
-    EXPECT_DOUBLE_EQ(m.y, -b.y);
-    EXPECT_DOUBLE_EQ(m.z, b.z);
-    const Vec w = op(tau, x, -y, z);
-    EXPECT_DOUBLE_EQ(w.x, b.x);
-    EXPECT_DOUBLE_EQ(w.y, -b.y);
-    EXPECT_DOUBLE_EQ(w.z, b.z);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << "at " << r.x << " " << r.y << " " << r.z << " tilt " << r.tilt);
+    ext_test::expect_field(op(r.tilt, r.x, r.y, r.z), r.b, 1e-11);
   }
 }
 
@@ -145,49 +175,6 @@ TEST(OlsonPfitzer77, InnerRamp) {
   const Vec in = at(2.5 - 1e-9), edge = at(2.5);
   EXPECT_NEAR(in.z, edge.z, 1e-6 * std::fabs(edge.z));
   EXPECT_NEAR(in.x, edge.x, 1e-6 * std::fabs(edge.x));
-}
-
-// The coefficient cache: a call at another tilt in between does not change
-// the result at the first tilt.
-TEST(OlsonPfitzer77, TiltCacheIndependence) {
-  const Vec first = op(-14.3, -5.2, 2.1, 1.4);
-  op(27.0, 3.0, 3.0, 3.0);
-  op(0.0, 6.0, -2.0, 0.5);
-  const Vec again = op(-14.3, -5.2, 2.1, 1.4);
-  EXPECT_EQ(again.x, first.x);
-  EXPECT_EQ(again.y, first.y);
-  EXPECT_EQ(again.z, first.z);
-}
-
-// The field of currents flowing elsewhere is divergence-free. The model is a
-// least-squares fit of such a field by a series that does not enforce
-// div B = 0, so the numerical divergence (central differences) is small only
-// against the field's gradient: up to about a fifth of the norm of the
-// gradient tensor where the fit is worst (nightside near the equator), a few
-// hundredths elsewhere. A term of the series in the wrong slot breaks this
-// bound by far.
-TEST(OlsonPfitzer77, DivergenceSmallAgainstGradient) {
-  const double pts[][4] = {{0.0, -6.6, 0.0, 1.0},   {15.0, 4.2, -2.3, 1.7}, {0.0, -10.0, 0.0, 2.0},
-                           {0.0, -5.0, 2.0, 3.0},   {-25.0, -8.0, 3.5, -4.0}, {-5.0, 2.7, 1.1, -0.8}};
-  const double h = 1e-4;
-  for (const auto& p : pts) {
-    const double tau = p[0];
-    double g[3][3];  // g[j][i] = dB_i / dx_j
-    for (int j = 0; j < 3; ++j) {
-      double a[3] = {p[1], p[2], p[3]}, b[3] = {p[1], p[2], p[3]};
-      a[j] += h;
-      b[j] -= h;
-      const Vec fa = op(tau, a[0], a[1], a[2]), fb = op(tau, b[0], b[1], b[2]);
-      g[j][0] = (fa.x - fb.x) / (2 * h);
-      g[j][1] = (fa.y - fb.y) / (2 * h);
-      g[j][2] = (fa.z - fb.z) / (2 * h);
-    }
-    double norm2 = 0.0;
-    for (const auto& row : g)
-      for (double v : row) norm2 += v * v;
-    const double div = g[0][0] + g[1][1] + g[2][2];
-    EXPECT_LE(std::fabs(div), 0.2 * std::sqrt(norm2)) << p[1] << " " << p[2] << " " << p[3];
-  }
 }
 
 }  // namespace

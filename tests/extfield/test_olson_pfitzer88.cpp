@@ -1,7 +1,9 @@
-// Olson-Pfitzer dynamic model: compiled tables, each current system near the
-// origin against its published leading coefficients, standoff and ring
-// strength, symmetries, tilt independence, geostationary values, and the
-// model through the field entry.
+// Olson-Pfitzer dynamic model (olson_pfitzer88.cpp): the compiled tables
+// against the published ones, each current system near the origin against
+// its published leading coefficients, standoff and ring strength, the absence
+// of a tilt dependence, geostationary and reference values, and the model
+// through the field entry. Its symmetries are rows of the table in
+// test_external_fields.cpp.
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -46,6 +48,25 @@ TEST(OlsonPfitzer88Tables, SizesAndTellingValues) {
               {t::ring, 40, -0.908641389},       {t::ring, 57, 0.937029737},
               {t::ring, 71, 0.119616338}};
   for (const auto& r : rows) EXPECT_EQ(r.table[r.pos - 1], r.v) << "position " << r.pos;
+}
+
+// Dynamic model: the files hold (position, value) pairs, positions 1..n.
+TEST(OlsonPfitzer88Tables, PublishedValues) {
+  struct Case {
+    const char* file;
+    const double* table;
+    std::size_t n;
+  } cases[] = {{"olson_pfitzer/op88_magnetopause.txt", kest::op88::magnetopause, 162},
+               {"olson_pfitzer/op88_tail.txt", kest::op88::tail, 121},
+               {"olson_pfitzer/op88_ring.txt", kest::op88::ring, 85}};
+  for (const Case& c : cases) {
+    const std::vector<double> v = ext_test::published(c.file);
+    ASSERT_EQ(v.size(), 2 * c.n) << c.file;
+    for (std::size_t i = 0; i < c.n; ++i) {
+      EXPECT_EQ(v[2 * i], static_cast<double>(i + 1)) << c.file;
+      EXPECT_EQ(c.table[i], v[2 * i + 1]) << c.file << " position " << i + 1;
+    }
+  }
 }
 
 // Near the origin each system reduces to its leading terms, whose
@@ -104,27 +125,16 @@ TEST(OlsonPfitzer88, StandoffAndRingStrength) {
   EXPECT_NEAR(lower.z - upper.z, 0.3 * r.z, 1e-11);
 }
 
-// Bx odd in z and even in y, By odd in y and z, Bz even in both; the field
-// does not depend on the tilt.
-TEST(OlsonPfitzer88, SymmetriesAndNoTilt) {
+// The field does not depend on the tilt.
+TEST(OlsonPfitzer88, NoTiltDependence) {
   const double pts[][3] = {{-6.6, 2.1, 1.3}, {-25.0, -7.0, 3.5}, {4.0, 3.0, -2.0}, {-45.0, 12.0, -6.0}};
   for (const auto& p : pts) {
+    kest::dip_ang.tilt = 0.0;
     const Vec a = dyn(8.0, 450.0, -35.0, p[0], p[1], p[2]);
-    const Vec my = dyn(8.0, 450.0, -35.0, p[0], -p[1], p[2]);
-    const Vec mz = dyn(8.0, 450.0, -35.0, p[0], p[1], -p[2]);
-    const double tol = 1e-12 * (1.0 + ext_test::norm(a));
-    EXPECT_NEAR(my.x, a.x, tol);
-    EXPECT_NEAR(my.y, -a.y, tol);
-    EXPECT_NEAR(my.z, a.z, tol);
-    EXPECT_NEAR(mz.x, -a.x, tol);
-    EXPECT_NEAR(mz.y, -a.y, tol);
-    EXPECT_NEAR(mz.z, a.z, tol);
-    const Vec e = dyn(8.0, 450.0, -35.0, p[0], p[1], 0.0);
-    EXPECT_EQ(e.x, 0.0);
-    EXPECT_EQ(e.y, 0.0);
     kest::dip_ang.tilt = 31.0;
     const Vec tilted = dyn(8.0, 450.0, -35.0, p[0], p[1], p[2]);
     EXPECT_EQ(tilted.x, a.x);
+    EXPECT_EQ(tilted.y, a.y);
     EXPECT_EQ(tilted.z, a.z);
   }
 }
@@ -142,6 +152,29 @@ TEST(OlsonPfitzer88, GeostationaryValues) {
   EXPECT_GT(day.z, 5.0);
   EXPECT_LT(day.z, 50.0);
   EXPECT_LT(dyn(10.0, 400.0, -80.0, -6.6, 0.0, 0.0).z, night.z);
+}
+
+// Reference values at general points, drivers at both ends of their admitted
+// ranges and between: from tests/reference/extfield/classic_models.py, an
+// evaluation of the published formulas and tables written apart from the
+// library. 1e-11 of |B|: above the cancellation among the large polynomial
+// terms, below any error a wrong term or coefficient gives.
+TEST(OlsonPfitzer88, ReferenceValues) {
+  const struct {
+    double dens, vel, dst, x, y, z;  // cm^-3, km/s, nT, SM Earth radii
+    double b[3];                     // nT
+  } rows[] = {
+      {5.0, 300.0, 20.0, -6.6, 2.0, 1.5, {4.6838756094561855, -0.8124282830919628, -11.170897345756705}},
+      {50.0, 500.0, -100.0, 4.0, -3.5, -7.0, {-19.059520297061127, -51.08473749277843, -89.30402839237925}},
+      {12.0, 420.0, -35.0, -25.0, 10.0, -6.0, {-45.37120685568913, 3.6586927104672213, 1.1210862143662799}},
+      {8.0, 350.0, 0.0, 8.0, -5.0, 3.0, {4.474179177150079, 4.587203213521379, 28.859811490798798}},
+      {20.0, 460.0, -60.0, -40.0, 6.0, 3.0, {27.529803994347617, -0.7143531346527481, 2.701151055618013}},
+      {30.0, 480.0, -80.0, -3.2, -2.1, 2.4, {49.87462701680343, 9.24660449926466, -176.2438575958717}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.dens << " " << r.vel << " " << r.dst << " at " << r.x);
+    ext_test::expect_field(dyn(r.dens, r.vel, r.dst, r.x, r.y, r.z), r.b, 1e-11);
+  }
 }
 
 // Through the field entry (code 6): density, speed and Dst reach the model;

@@ -1,8 +1,12 @@
-// Tsyganenko 2001 and 2004 models: compiled tables, divergence of every
-// module and of the sum, the mirror symmetries of the model geometry, the
-// field outside and across the magnetopause, the parameter records, the
-// near-axis joins of the ring-current fields, and magnitudes for typical
-// drivers.
+// Tsyganenko 2001 and 2004 storm models, entries and module sums
+// (tsyganenko01.cpp): every compiled coefficient table against the published
+// values, the shielding of each module on the model magnetopause, the field
+// outside and across the magnetopause, the parameter records, the amplitudes
+// of the modules, the dipole, magnitudes for typical drivers, reference
+// values, and the models through the field entry (driver slots, tailward
+// limit, validity ranges). The tail, Birkeland and ring-current modules have
+// their own files; the models' symmetries, divergence and dipole cache are
+// rows of the tables in test_external_fields.cpp.
 #include <cmath>
 #include <gtest/gtest.h>
 #include <functional>
@@ -15,6 +19,8 @@
 #include "extfield/tsyganenko01.hpp"
 #include "extfield/tsyganenko01_tables.hpp"
 #include "kest/extfield.h"
+#include "kest/frame.h"
+#include "kest/magcoords.h"
 #include "magcoords/magcoords_state.hpp"
 
 namespace {
@@ -25,8 +31,6 @@ namespace tab = kest::t01tab;
 namespace m = kest::t01;
 
 constexpr double kPi = 3.14159265358979323846;
-
-using Field = std::function<Vec3(double, double, double)>;
 
 Vec3 t01(const double (&parmod)[6], double tilt_deg, double x, double y, double z) {
   kest::dip_ang.tilt = tilt_deg;
@@ -48,28 +52,9 @@ Vec3 t04(const double (&parmod)[10], double tilt_deg, double x, double y, double
 
 double norm(const Vec3& b) { return std::sqrt(b.x * b.x + b.y * b.y + b.z * b.z); }
 
-// div B by central differences, relative to |B|/r. The modules differentiate
-// numerically inside (steps 1e-6 and 1e-4), so the outer step is 3e-3 Re,
-// where a field built right shows |div| r/|B| below about 2e-5; a wrong sign
-// or a dropped term in a Jacobian gives 1e-2 or more.
-double rel_div(const Field& f, double x, double y, double z, double h = 3.0e-3) {
-  const double div = (f(x + h, y, z).x - f(x - h, y, z).x + f(x, y + h, z).y - f(x, y - h, z).y +
-                      f(x, y, z + h).z - f(x, y, z - h).z) /
-                     (2.0 * h);
-  const double r = std::sqrt(x * x + y * y + z * z);
-  return std::fabs(div) * r / norm(f(x, y, z));
-}
-
-// Points inside the model magnetopause (unscaled GSM, Re), off every axis.
-constexpr double kPoints[][3] = {{-6.6, 0.4, 0.3},   {-9.7, -2.3, 1.9}, {-13.2, 4.1, -2.6},
-                                 {4.2, 1.3, 2.2},    {2.385, -0.61, 1.173}, {-3.1, 5.2, -3.4},
-                                 {0.7, -6.1, 4.4},   {-1.9, 0.8, 7.3}};
 
 // Quiet and storm driver sets.
 constexpr double kT01Quiet[6] = {2.0, -10.0, 1.5, -1.0, 2.0, 3.0};
-constexpr double kT04Storm[10] = {4.0, -120.0, 3.0, -8.0, 1.8, 2.9, 6.5, 14.0, 3.1, 7.2};
-
-// ---- Tables --------------------------------------------------------------
 
 // Counts and the published telling values of every table: a shifted line or
 // a swapped file fails here.
@@ -134,275 +119,119 @@ TEST(Tsyganenko01Tables, CountsAndTellingValues) {
   for (const Row& r : rows) EXPECT_EQ(r.table[r.k - 1], r.value) << "entry " << r.k;
 }
 
-// ---- Divergence ----------------------------------------------------------
+// A run of consecutive entries of a table, numbered from 1.
+struct Run {
+  const double* table;
+  int first;
+  std::vector<double> values;
+};
 
-// Every module is divergence-free on its own, at zero and at large tilt, for
-// both models' forms where they differ.
-TEST(Tsyganenko01Modules, DivergenceFree) {
-  kest::rh0.rh0 = 8.94335;
-  kest::rh0_tsyg04.rh0 = 7.5;
-  kest::g.g = 28.3128;
-  kest::tail = kest::Tail{0.6, 1.3, 2.3, 3.9};
-  kest::birkpar = kest::Birkpar{1.13, 1.04};
-  kest::rcpar = kest::Rcpar{1.25, 0.95, 0.8};
-  for (double psi : {0.0, 0.52, -0.31}) {
-    const Field fields[] = {
-        [&](double x, double y, double z) { return m::shlcar3x3(x, y, z, psi); },
-        [&](double x, double y, double z) { Vec3 a, b; m::deformed(Model::t01, psi, x, y, z, a, b); return a; },
-        [&](double x, double y, double z) { Vec3 a, b; m::deformed(Model::t04, psi, x, y, z, a, b); return b; },
-        [&](double x, double y, double z) { Vec3 b[4]; m::birk_tot(Model::t01, psi, x, y, z, b); return b[0]; },
-        [&](double x, double y, double z) { Vec3 b[4]; m::birk_tot(Model::t01, psi, x, y, z, b); return b[1]; },
-        [&](double x, double y, double z) { Vec3 b[4]; m::birk_tot(Model::t04, psi, x, y, z, b); return b[2]; },
-        [&](double x, double y, double z) { Vec3 b[4]; m::birk_tot(Model::t04, psi, x, y, z, b); return b[3]; },
-        [&](double x, double y, double z) { Vec3 s, p; m::full_rc(psi, x, y, z, s, p); return s; },
-        [&](double x, double y, double z) { Vec3 s, p; m::full_rc(psi, x, y, z, s, p); return p; },
-    };
-    for (std::size_t i = 0; i < std::size(fields); ++i)
-      for (const auto& p : kPoints)
-        EXPECT_LT(rel_div(fields[i], p[0], p[1], p[2]), 1e-4)
-            << "module " << i << " psi " << psi << " at " << p[0] << " " << p[1] << " " << p[2];
+void expect_runs(const std::vector<Run>& runs, const char* what) {
+  for (const Run& r : runs)
+    for (std::size_t i = 0; i < r.values.size(); ++i)
+      EXPECT_EQ(r.table[r.first - 1 + static_cast<int>(i)], r.values[i])
+          << what << ": entry " << r.first + static_cast<int>(i);
+}
+
+TEST(Tsyganenko01Published, CoefficientSetOf2001) {
+  const double* a = tab::t01_coef;
+  expect_runs({{a, 1, {1.0}},
+               {a, 2, {2.48341, 0.58315, 0.31917, -0.08796}},
+               {a, 6, {-1.17266, 3.57478, -0.06143, -0.01113}},
+               {a, 10, {0.70924, -0.01675, -0.46056}},
+               {a, 13, {-0.87754, -0.03025, 0.18933}},
+               {a, 16, {0.28089, 0.16636, -0.02932, 0.02592, -0.23537, -0.07659, 0.09117, -0.02492}},
+               {a, 24, {0.06816, 0.55417}},
+               {a, 26, {0.68918, -0.04604}},
+               {a, 28, {2.33521, 3.90147}},
+               {a, 30, {1.28978, 0.03139}},
+               {a, 32, {0.98751, 0.21824}},
+               {a, 34, {41.60182}},
+               {a, 35, {1.12761, 0.01376, 1.02751, 0.02969}},
+               {a, 39, {0.1579, 8.94335, 28.3128, 1.24364, 0.38013}}},
+              "2001 set");
+}
+
+TEST(Tsyganenko01Published, CoefficientSetOf2004) {
+  const double* a = tab::t04_coef;
+  expect_runs({{a, 1, {1.0}},
+               {a, 2, {5.19884, 0.923524, 8.68111, 0.0}},
+               {a, 6, {-6.44922, 11.3109, -3.84555, 0.0}},
+               {a, 10, {0.558081, 0.937044, 0.0}},
+               {a, 13, {0.772433, 0.687241, 0.0}},
+               {a, 16, {0.320369, 1.22531, -0.0432246, -0.382436}},
+               {a, 20, {0.457468, 0.741917, 0.227194, 0.154269}},
+               {a, 24, {5.75196, 22.3113, 10.3526, 64.3312}},
+               {a, 28, {1.01977, -0.0200859, 0.971643, 0.0295525}},
+               {a, 32, {1.01032, 0.215561, 1.50059, 0.0730898}},
+               {a, 36, {1.93625, 1.74545, 1.29533}},
+               {a, 39, {0.714744, 0.391687, 3.31283, 75.0127, 6.36283, 4.43561}},
+               {a, 69, {0.564247}}},
+              "2004 set");
+}
+
+TEST(Tsyganenko01Published, ShieldingScalesAndTiltFactors) {
+  // dipole shielding (18 harmonics)
+  expect_runs({{tab::shlcar3x3, 1, {-901.2327248, 895.8011176}},
+               {tab::shlcar3x3, 19, {-150.4874688, 2.669338538}},
+               {tab::shlcar3x3, 35, {3.536082962, -3.222069852}},
+               {tab::shlcar3x3, 37,
+                {9.620648151, 6.082014949, 27.75216226, 12.44199571, 5.122226936, 6.982039615,
+                 20.12149582, 6.150973118, 4.663639687, 15.73319647, 2.303504968, 5.840511214,
+                 0.08385953499, 0.3477844929}}},
+              "dipole shielding");
+  // tail shielding (25 harmonics each)
+  expect_runs({{tab::tail_shield_1, 1, {-25.45869857, 57.3589908}},
+               {tab::tail_shield_1, 51,
+                {11.75673963, 13.60497313, 4.69192706, 18.20923547, 27.59044809, 6.677425469,
+                 1.398283308, 2.839005878, 31.24817706, 24.53577264}},
+               {tab::tail_shield_2, 1, {-287187.1962, 4970.499233}},
+               {tab::tail_shield_2, 51,
+                {14.75567902, 20.7563819, 59.78601609, 16.86431444, 32.58482365, 23.69472951,
+                 17.24977936, 13.64902647, 68.40989058, 11.67828167}}},
+              "tail shielding");
+  // Birkeland shielding: p1..p3, r1..r3, q1..q3, s1..s3, t1, t2 of each set
+  expect_runs({{tab::birk_shield_r1_m1, 1, {46488.84663, -15541.95244, -23210.09824}},
+               {tab::birk_shield_r1_m1, 72,
+                {101.5196856, 59.41537992, 41.18892281, 80.861012, 3.066809418, 7.893523804,
+                 30.56212082, 10.36861082, 8.222335945, 19.97575641, 2.050148531, 4.992657093,
+                 2.300564232, 0.2256245602, -0.05841594319}},
+               {tab::birk_shield_r1_m2, 73,
+                {145.0262164, 70.73187036, 85.51110098, 21.47490989, 24.34554406, 31.34405345,
+                 4.655207476, 5.747889264, 7.802304187, 1.844169801, 4.86725455, 2.941393119,
+                 0.1379899178, 0.06607020029}},
+               {tab::birk_shield_r2_m1, 73,
+                {58.54144539, 67.4522685, 97.92374406, 4.75244976, 10.46824379, 32.9185611,
+                 12.05124381, 9.962933904, 15.91258637, 1.804233877, 6.578149088, 2.515223491,
+                 0.1930034238, -0.02261109942}},
+               {tab::birk_shield_r2_m2, 73,
+                {159.3532209, 76.34445954, 84.74398828, 12.76722651, 27.63870691, 32.69873634,
+                 5.145153451, 6.310949163, 6.996159733, 1.971629939, 4.436299219, 2.904964304,
+                 0.1486276863, 0.06859991529}}},
+              "Birkeland shielding");
+  // ring-current shielding
+  expect_runs({{tab::shield_src_table, 1, {1675.694858, 1780.006388}},
+               {tab::shield_src_table, 72,
+                {0.7898988697, 7.970609948, 7.981216562, 35.16822497, 12.45651654, 1.689755359,
+                 3.678712366, 23.66117284, 6.987136092, 6.886678677, 20.91245928, 1.650064156,
+                 3.474068566, 0.3474715765, 0.6564043111}},
+               {tab::shield_prc_table, 1, {-64820.58481, -63965.62048}},
+               {tab::shield_prc_table, 72,
+                {18.67728847, 9.451290614, 9.313661792, 644.762097, 418.2515954, 7.183754387,
+                 35.62128817, 19.43180682, 39.57218411, 15.69384715, 7.123215241, 2.300635346,
+                 21.90881131, -0.0177583937, 0.399634671}}},
+              "ring-current shielding");
+  // Birkeland cones: amplitude, first deformation entry, half-angle
+  const double* cones[4] = {tab::cone_r1_m1, tab::cone_r1_m2, tab::cone_r2_m1, tab::cone_r2_m2};
+  const double want[4][3] = {{0.161806835, -0.1797957553, 0.7113544659},
+                             {0.705802694, -0.2845938535, 0.5567714182},
+                             {0.1278764024, -0.2320034273, 0.886788002},
+                             {0.4036015198, -0.3302974212, 0.724799743}};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(cones[k][0], want[k][0]) << "cone set " << k;
+    EXPECT_EQ(cones[k][1], want[k][1]) << "cone set " << k;
+    EXPECT_EQ(cones[k][30], want[k][2]) << "cone set " << k;
   }
-}
-
-// The whole models inside the magnetopause, quiet and storm drivers.
-TEST(Tsyganenko01Models, DivergenceFreeInside) {
-  const double w0[10] = {2.0, -10.0, 1.5, -1.0, 0.3, 0.4, 0.5, 0.6, 0.2, 0.3};
-  for (double tilt : {0.0, 27.0, -18.0}) {
-    const Field fields[] = {
-        [&](double x, double y, double z) { return t01(kT01Quiet, tilt, x, y, z); },
-        [&](double x, double y, double z) { return t04(w0, tilt, x, y, z); },
-        [&](double x, double y, double z) { return t04(kT04Storm, tilt, x, y, z); },
-    };
-    for (std::size_t i = 0; i < std::size(fields); ++i)
-      for (const auto& p : kPoints)
-        EXPECT_LT(rel_div(fields[i], p[0], p[1], p[2], 1e-3), 1e-4)
-            << "model " << i << " tilt " << tilt << " at " << p[0] << " " << p[1] << " " << p[2];
-  }
-}
-
-// ---- Symmetries ----------------------------------------------------------
-
-// Turning over z together with the tilt mirrors the whole model geometry
-// (bent and warped tail, Birkeland cones, ring current, shielding): the
-// field at (x, y, -z) with tilt -psi is (-bx, -by, bz) of the field at
-// (x, y, z) with tilt psi, when IMF By = 0.
-TEST(Tsyganenko01Models, NorthSouthMirrorWithTilt) {
-  const double p01[6] = {3.1, -35.0, 0.0, -3.0, 4.0, 5.5};
-  const double p04[10] = {3.1, -80.0, 0.0, -6.0, 1.2, 2.1, 3.3, 8.0, 2.2, 4.4};
-  for (double tilt : {0.0, 23.5}) {
-    for (const auto& p : kPoints) {
-      for (int model = 0; model < 2; ++model) {
-        const Vec3 a = model == 0 ? t01(p01, tilt, p[0], p[1], p[2]) : t04(p04, tilt, p[0], p[1], p[2]);
-        const Vec3 b = model == 0 ? t01(p01, -tilt, p[0], p[1], -p[2]) : t04(p04, -tilt, p[0], p[1], -p[2]);
-        const double tol = 1e-9 * norm(a);
-        EXPECT_NEAR(b.x, -a.x, tol) << model;
-        EXPECT_NEAR(b.y, -a.y, tol) << model;
-        EXPECT_NEAR(b.z, a.z, tol) << model;
-      }
-    }
-  }
-}
-
-// Module symmetries: the shielding of the dipole has by odd in y at any tilt;
-// each Birkeland field at zero tilt mirrors in y and z; the quadrupole part
-// of the partial ring current mirrors in x, y and z; the two cones of a pair
-// mirror in y and z together.
-TEST(Tsyganenko01Modules, MirrorSymmetries) {
-  for (const auto& p : kPoints) {
-    const double x = p[0], y = p[1], z = p[2];
-    const Vec3 s = m::shlcar3x3(x, y, z, 0.41), sy = m::shlcar3x3(x, -y, z, 0.41);
-    EXPECT_NEAR(sy.x, s.x, 1e-10 * norm(s));
-    EXPECT_NEAR(sy.y, -s.y, 1e-10 * norm(s));
-    EXPECT_NEAR(sy.z, s.z, 1e-10 * norm(s));
-
-    kest::birkpar = kest::Birkpar{1.2, 0.9};
-    Vec3 b[4], by_[4], bz_[4];
-    m::birk_tot(Model::t01, 0.0, x, y, z, b);
-    m::birk_tot(Model::t01, 0.0, x, -y, z, by_);
-    m::birk_tot(Model::t01, 0.0, x, y, -z, bz_);
-    for (int k = 0; k < 4; ++k) {
-      const double tol = 1e-9 * norm(b[k]);
-      EXPECT_NEAR(by_[k].x, b[k].x, tol);
-      EXPECT_NEAR(by_[k].y, -b[k].y, tol);
-      EXPECT_NEAR(by_[k].z, b[k].z, tol);
-      EXPECT_NEAR(bz_[k].x, -b[k].x, tol);
-      EXPECT_NEAR(bz_[k].y, -b[k].y, tol);
-      EXPECT_NEAR(bz_[k].z, b[k].z, tol);
-    }
-
-    const Vec3 q = m::prc_quad(x, y, z);
-    const Vec3 qz = m::prc_quad(x, y, -z), qy = m::prc_quad(x, -y, z), qx = m::prc_quad(-x, y, z);
-    const double tq = 1e-9 * norm(q);
-    EXPECT_NEAR(qz.x, -q.x, tq);
-    EXPECT_NEAR(qz.y, -q.y, tq);
-    EXPECT_NEAR(qz.z, q.z, tq);
-    EXPECT_NEAR(qy.x, q.x, tq);
-    EXPECT_NEAR(qy.y, -q.y, tq);
-    EXPECT_NEAR(qy.z, q.z, tq);
-    EXPECT_NEAR(qx.x, q.x, tq);
-    EXPECT_NEAR(qx.y, -q.y, tq);
-    EXPECT_NEAR(qx.z, -q.z, tq);
-
-    kest::modenum.m = 2;
-    kest::dtheta.dtheta = 0.09;
-    const Vec3 c = m::twocones(tab::cone_r2_m2, x, y, z), cm = m::twocones(tab::cone_r2_m2, x, -y, -z);
-    EXPECT_NEAR(cm.x, -c.x, 1e-10 * norm(c));
-    EXPECT_NEAR(cm.y, c.y, 1e-10 * norm(c));
-    EXPECT_NEAR(cm.z, c.z, 1e-10 * norm(c));
-  }
-}
-
-// On the dipole axis the quadrupole field is horizontal along x, of the same
-// size and opposite sign north and south (the polar profile is even in
-// cos(theta)).
-TEST(Tsyganenko01Modules, QuadrupoleOnAxis) {
-  const Vec3 n = m::prc_quad(0.0, 0.0, 4.0), s = m::prc_quad(0.0, 0.0, -4.0);
-  EXPECT_EQ(n.y, 0.0);
-  EXPECT_EQ(n.z, 0.0);
-  EXPECT_NE(n.x, 0.0);
-  EXPECT_DOUBLE_EQ(s.x, -n.x);
-  EXPECT_DOUBLE_EQ(n.x, m::bt_prc_q(4.0, 0.01, 0.99994999875));
-}
-
-// The symmetric ring-current fields are axisymmetric about the dipole axis.
-TEST(Tsyganenko01Modules, SymmetricRingCurrentIsAxisymmetric) {
-  for (auto f : {m::rc_symm, m::prc_symm}) {
-    const Vec3 a = f(-6.0, 0.0, 0.0), b = f(6.0, 0.0, 0.0), c = f(0.0, 6.0, 0.0);
-    EXPECT_NEAR(b.z, a.z, 1e-9 * std::fabs(a.z));
-    EXPECT_NEAR(c.z, a.z, 1e-9 * std::fabs(a.z));
-    for (const Vec3& v : {a, b, c}) {
-      EXPECT_NEAR(v.x, 0.0, 1e-6 * std::fabs(a.z));
-      EXPECT_NEAR(v.y, 0.0, 1e-6 * std::fabs(a.z));
-    }
-    // On the axis: no horizontal field, a finite vertical one.
-    const Vec3 ax = f(0.0, 0.0, 3.2);
-    EXPECT_EQ(ax.x, 0.0);
-    EXPECT_EQ(ax.y, 0.0);
-    EXPECT_TRUE(std::isfinite(ax.z));
-  }
-}
-
-// ---- Potentials and profiles --------------------------------------------
-
-TEST(Tsyganenko01Modules, PotentialsNearAxisAndParity) {
-  for (auto A : {m::ap, m::apprc}) {
-    // even in cos(theta)
-    EXPECT_NEAR(A(4.3, 0.6, -0.8), A(4.3, 0.6, 0.8), 1e-13 * std::fabs(A(4.3, 0.6, 0.8)));
-    // linear in sin(theta) below 0.01, whatever cos(theta)
-    EXPECT_DOUBLE_EQ(A(3.0, 0.005, 0.3), A(3.0, 0.01, 0.99994999875) * 0.5);
-    EXPECT_EQ(A(3.0, 0.0, 1.0), 0.0);
-  }
-  double f, fa, fs;
-  m::ffs(0.0, 0.0, 0.01, f, fa, fs);
-  EXPECT_EQ(f, 0.0);
-  EXPECT_DOUBLE_EQ(fa, 100.0);
-  EXPECT_DOUBLE_EQ(fs, 100.0);
-  // profile parities
-  EXPECT_NEAR(m::br_prc_q(4.1, 0.7, -0.714), -m::br_prc_q(4.1, 0.7, 0.714), 1e-12);
-  EXPECT_NEAR(m::bt_prc_q(4.1, 0.7, -0.714), m::bt_prc_q(4.1, 0.7, 0.714), 1e-12);
-}
-
-// Near the dipole axis the axisymmetric fields and the quadrupole field are
-// written with the potential (profiles) linear in sin(theta); they must join
-// the main branch at sin(theta) = 0.01 to the error of that linearisation
-// (about 3e-5 of the field; a misplaced factor 1/0.01 gives jumps of about
-// 0.1 nT, 5e-3 of the field). The axisymmetric ones stay divergence-free
-// there (to the rounding noise of their inner differences, amplified near
-// the axis).
-TEST(Tsyganenko01Modules, NearAxisBranchesJoin) {
-  for (double r : {2.2, 3.0, 5.5}) {
-    for (double phi : {0.0, 0.9, 2.3}) {
-      auto at = [&](double st) {
-        const double ct = std::sqrt(1.0 - st * st);
-        return std::array<double, 3>{r * st * std::cos(phi), r * st * std::sin(phi), r * ct};
-      };
-      const auto in = at(0.01 * (1.0 - 1e-7)), out = at(0.01 * (1.0 + 1e-7));
-      for (const Field& f : {Field(m::rc_symm), Field(m::prc_symm), Field(m::prc_quad)}) {
-        const Vec3 a = f(in[0], in[1], in[2]), b = f(out[0], out[1], out[2]);
-        const double tol = 1e-4 * norm(a);
-        EXPECT_NEAR(a.x, b.x, tol) << r << " " << phi;
-        EXPECT_NEAR(a.y, b.y, tol) << r << " " << phi;
-        EXPECT_NEAR(a.z, b.z, tol) << r << " " << phi;
-      }
-      const auto p = at(0.005);
-      for (const Field& f : {Field(m::rc_symm), Field(m::prc_symm)})
-        EXPECT_LT(rel_div(f, p[0], p[1], p[2], 5e-3), 5e-3) << r << " " << phi;
-    }
-  }
-}
-
-// ---- Conical sheets and the flat tail sheet ---------------------------
-
-// The undeformed sheet: mode 1 inside the cone follows tan(theta/2), and the
-// field is continuous across both edges of the sheet.
-TEST(Tsyganenko01Modules, ConicalSheetInsideAndAcrossEdges) {
-  const double theta0 = 0.7, dth = 0.06, r = 3.7, phi = 0.45;
-  double bt, bf;
-  const double th = 0.3;
-  m::fialcos(r, th, phi, bt, bf, 1, theta0, dth);
-  const double tg = std::tan(th / 2.0);
-  EXPECT_NEAR(bt, 800.0 * tg * std::cos(phi) / (r * std::sin(th)), 1e-12 * std::fabs(bt));
-  EXPECT_NEAR(bf, -800.0 * 0.5 * tg * (tg + 1.0 / tg) * std::sin(phi) / r, 1e-12 * std::fabs(bf));
-  for (int mode : {1, 2}) {
-    for (double edge : {theta0 - dth, theta0 + dth}) {
-      double bt1, bf1, bt2, bf2;
-      m::fialcos(r, edge - 1e-9, phi, bt1, bf1, mode, theta0, dth);
-      m::fialcos(r, edge + 1e-9, phi, bt2, bf2, mode, theta0, dth);
-      EXPECT_NEAR(bt1, bt2, 1e-6 * std::fabs(bt1));
-      EXPECT_NEAR(bf1, bf2, 1e-6 * std::fabs(bf1));
-    }
-  }
-}
-
-// On the axis of a cone, and on the axis of the flat tail sheet, the field is
-// the finite limit of its neighbourhood.
-TEST(Tsyganenko01Modules, FieldOnSheetAxesIsTheLimit) {
-  kest::modenum.m = 1;
-  kest::dtheta.dtheta = 0.06;
-  const Vec3 on = m::one_cone(tab::cone_r1_m1, 0.0, 0.0, 2.5);
-  const Vec3 near = m::one_cone(tab::cone_r1_m1, 1e-6, 0.0, 2.5);
-  EXPECT_TRUE(std::isfinite(on.x) && std::isfinite(on.y) && std::isfinite(on.z));
-  EXPECT_NEAR(on.x, near.x, 1e-4 * norm(near));
-  EXPECT_NEAR(on.y, near.y, 1e-4 * norm(near));
-  EXPECT_NEAR(on.z, near.z, 1e-4 * norm(near));
-
-  const Vec3 d0 = m::taildisk(2.5, 1.0, 3.9, 0.0, 0.0, 0.7);
-  const Vec3 d1 = m::taildisk(2.5, 1.0, 3.9, 1e-7, 1e-7, 0.7);
-  EXPECT_EQ(d0.x, 0.0);
-  EXPECT_EQ(d0.y, 0.0);
-  EXPECT_NEAR(d0.z, d1.z, 1e-5 * std::fabs(d1.z));
-}
-
-// At zero tilt the bending and warping are the identity.
-TEST(Tsyganenko01Modules, ZeroTiltTailIsFlat) {
-  kest::rh0.rh0 = 8.94335;
-  kest::g.g = 28.3128;
-  kest::tail = kest::Tail{0.6, 0.0, 2.3, 3.9};
-  for (const auto& p : kPoints) {
-    Vec3 d1, d2, u1, u2;
-    m::deformed(Model::t01, 0.0, p[0], p[1], p[2], d1, d2);
-    m::unwarped(p[0], p[1], p[2], u1, u2);
-    EXPECT_NEAR(d1.x, u1.x, 1e-12 * norm(u1));
-    EXPECT_NEAR(d1.y, u1.y, 1e-12 * norm(u1));
-    EXPECT_NEAR(d1.z, u1.z, 1e-12 * norm(u1));
-    EXPECT_NEAR(d2.z, u2.z, 1e-12 * norm(u2));
-  }
-}
-
-// The 2001 and 2004 Birkeland fields agree where the scaled radius is at
-// least 1 (and everywhere at zero tilt), and differ inside it when tilted.
-TEST(Tsyganenko01Modules, BirkelandTwinsDifferOnlyInsideUnitSphere) {
-  kest::birkpar = kest::Birkpar{1.0, 1.0};
-  Vec3 a[4], b[4];
-  m::birk_tot(Model::t01, 0.4, 2.1, -1.3, 0.9, a);
-  m::birk_tot(Model::t04, 0.4, 2.1, -1.3, 0.9, b);
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(a[k].x, b[k].x);
-  m::birk_tot(Model::t01, 0.0, 0.5, 0.3, 0.2, a);
-  m::birk_tot(Model::t04, 0.0, 0.5, 0.3, 0.2, b);
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(a[k].z, b[k].z);
-  m::birk_tot(Model::t01, 0.4, 0.5, 0.3, 0.2, a);
-  m::birk_tot(Model::t04, 0.4, 0.5, 0.3, 0.2, b);
-  EXPECT_NE(a[0].z, b[0].z);
 }
 
 // ---- Shielding on the model magnetopause --------------------------------
@@ -524,8 +353,6 @@ TEST(Tsyganenko01Modules, ShieldingOnTheMagnetopause) {
     }
   }
 }
-
-// ---- Module sums ---------------------------------------------------------
 
 // Outside the magnetopause on the x axis (zero tilt, By = 0): the penetrated
 // IMF minus the model dipole, 30115/x^3 nT at the point.
@@ -698,25 +525,15 @@ TEST(Tsyganenko01Models, NotANumberEndsPromptly) {
   EXPECT_TRUE(std::isnan(t01(p0, 10.0, -5.0, 1.0, 1.0).z));
 }
 
-// The 2001 dipole keeps its tilt's sine and cosine while the tilt moves by
-// less than 1e-5 rad; the 2004 dipole follows every change.
-TEST(Tsyganenko01Models, DipoleTiltCache) {
-  const double psi = 0.3;
-  const Vec3 a = m::dipole_01(Model::t01, psi, 3.0, 1.0, 2.0);
-  const Vec3 b = m::dipole_01(Model::t01, psi + 5e-6, 3.0, 1.0, 2.0);
-  EXPECT_EQ(a.x, b.x);
-  EXPECT_EQ(a.z, b.z);
-  const Vec3 c = m::dipole_01(Model::t01, psi + 2e-5, 3.0, 1.0, 2.0);
-  EXPECT_NE(a.x, c.x);
-  const Vec3 d = m::dipole_01(Model::t04, psi + 5e-6, 3.0, 1.0, 2.0);
-  const Vec3 e = m::dipole_01(Model::t04, psi, 3.0, 1.0, 2.0);
-  EXPECT_NE(d.x, e.x);
-  // The field itself: on the dipole equator at zero tilt, Bz = 30115/r^3.
+// The dipole of both models has the moment 30115 nT Re^3: on the dipole
+// equator at zero tilt, Bz = 30115/r^3.
+TEST(Tsyganenko01Models, DipoleLaw) {
   const Vec3 q = m::dipole_01(Model::t04, 0.0, 0.0, 4.0, 0.0);
   EXPECT_NEAR(q.z, 30115.0 / 64.0, 1e-12);
+  const Vec3 p = m::dipole_01(Model::t01, 0.3, 0.0, 4.0, 0.0);  // y axis: perpendicular to any tilted axis
+  EXPECT_NEAR(p.z, 30115.0 / 64.0 * std::cos(0.3), 1e-12);
+  EXPECT_NEAR(p.x, 30115.0 / 64.0 * std::sin(0.3), 1e-12);
 }
-
-// ---- Magnitudes for typical drivers ------------------------------------
 
 // Quiet-time 2001 field at geostationary midnight is a tail-like depression
 // of tens of nT; the dayside is compressed (positive Bz); a storm W history in
@@ -744,10 +561,6 @@ TEST(Tsyganenko01Models, MagnitudesForTypicalDrivers) {
   EXPECT_LT(s_inner, t04(quiet04, 0.0, 0.0, 3.0, 0.0).z - 75.0);
 }
 
-}  // namespace
-
-namespace {
-
 // On the Sun-Earth line at x = x0 (the magnetopause offset 3.4397 Re at
 // Pdyn 2, where the pressure scale is 1) the radicand of the magnetopause
 // coordinate, (a^2 - m^2)^2 in exact arithmetic, is a difference of two
@@ -771,6 +584,226 @@ TEST(T01Magnetopause, FiniteOnTheSunEarthLineAtTheOffset) {
       EXPECT_NEAR(b.z, ref.z, 1e-3) << model << " " << k;
     }
     EXPECT_EQ(bad, 0) << "model " << model;
+  }
+}
+
+// Reference values: from tests/reference/extfield/t01_models.py, a
+// double-precision evaluation of the models' published formulas (entries,
+// pressure scaling, unbending and magnetopause, amplitudes, boundary layer;
+// bent and warped tail sheets with their shielding; deformed conical
+// Birkeland sheets with their shielding; ring-current potentials,
+// quadrupole profiles and shielding), written apart from the library and
+// using only the coefficient tables of data/tsyganenko. The rows below agree
+// with it to better than 3e-12 of |B| (the Birkeland cones differentiate with
+// steps of 1e-6, which amplifies rounding in both); the tolerance is 1e-9 of
+// |B|. A wrong coefficient, a dropped term or a swapped record changes the
+// field by 1e-6 of |B| or more.
+constexpr double kTol = 1e-9;
+
+void expect_vec(const Vec3& got, const double (&want)[3], const char* what, int row) {
+  const double n = std::sqrt(want[0] * want[0] + want[1] * want[1] + want[2] * want[2]);
+  EXPECT_NEAR(got.x, want[0], kTol * n) << what << " row " << row;
+  EXPECT_NEAR(got.y, want[1], kTol * n) << what << " row " << row;
+  EXPECT_NEAR(got.z, want[2], kTol * n) << what << " row " << row;
+}
+
+// Quiet to storm drivers, night side, flanks, the dayside at large tilt, the
+// tailward limit x = -15 at the largest tilt and pressure, zero tilt, and one
+// point inside the boundary layer of the magnetopause (last row).
+TEST(T01Reference, Model2001) {
+  const struct {
+    double parmod[6];  // Pdyn, Dst, By, Bz, G1 (or G2), G2 (or G3)
+    double tilt;       // degrees
+    double x, y, z;    // GSM, Re
+    double b[3];       // GSM, nT
+  } rows[] = {
+      {{2.0, -30.0, 3.0, -5.0, 4.0, 6.0}, 10.0, -6.6, 0.5, 0.3,
+       {-22.06421475548165, 2.3516258730176074, -39.2925576163504}},
+      {{1.2, -80.0, -6.0, -12.0, 10.0, 20.0}, 30.0, -10.0, -3.0, 4.5,
+       {17.965678104163345, 3.2266791400970716, -23.803455781511317}},
+      {{5.0, 15.0, 4.0, 6.0, 1.0, 2.0}, -25.0, 3.0, -2.0, 1.5,
+       {-7.5932476315557365, -0.7443394331111868, 14.878593202726663}},
+      {{8.0, -250.0, 15.0, -18.0, 30.0, 45.0}, -35.0, -14.5, 4.0, -2.0,
+       {67.59374174073433, -3.344105251063919, 19.831313649221958}},
+      {{0.5, -5.0, -2.0, 3.0, 2.0, 3.0}, 0.0, 4.0, 0.0, 2.5,
+       {-1.1773989238348872, -0.4050922758305115, -14.9043642863854}},
+      {{3.0, -40.0, 5.0, -4.0, 6.0, 8.0}, 12.0, 2.0, 12.615, 1.5,
+       {12.1820252393285, -3.3198824020126043, 7.201175320680038}},
+  };
+  int row = 0;
+  for (const auto& r : rows) {
+    kest::dip_ang.tilt = r.tilt;
+    double p[6], x = r.x, y = r.y, z = r.z;
+    for (int k = 0; k < 6; ++k) p[k] = r.parmod[k];
+    Vec3 b;
+    t01_01_(p, &x, &y, &z, &b.x, &b.y, &b.z);
+    expect_vec(b, r.b, "t01_01", row++);
+  }
+}
+
+// The same points for the 2004 model; row 3 has all W = 0 and a positive Dst,
+// the last row lies inside the wider boundary layer of this model.
+TEST(T01Reference, Model2004) {
+  const struct {
+    double parmod[10];  // Pdyn, Dst, By, Bz, W1..W6
+    double tilt;
+    double x, y, z;
+    double b[3];
+  } rows[] = {
+      {{2.0, -30.0, 3.0, -5.0, 0.5, 0.8, 0.4, 1.5, 0.6, 1.2}, 10.0, -6.6, 0.5, 0.3,
+       {-26.37607933027305, 1.6454931457949795, -47.179913159244805}},
+      {{3.5, -200.0, -6.0, -15.0, 6.0, 9.0, 5.0, 12.0, 4.0, 10.0}, 30.0, -10.0, -3.0, 4.0,
+       {84.70450112103644, 1.7890876792151387, -4.180280455824759}},
+      {{0.7, 18.0, 2.0, 4.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, -25.0, 3.0, -2.0, 1.5,
+       {4.650264973351234, 0.8275200089923456, -11.900930033108418}},
+      {{9.0, -300.0, 20.0, -20.0, 8.0, 12.0, 8.0, 15.0, 8.0, 15.0}, -35.0, -14.5, 4.0, -2.0,
+       {61.7387918672028, 0.6995927736077618, 17.54994806336255}},
+      {{0.5, -5.0, -2.0, 3.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}, 0.0, 4.0, 0.0, 2.5,
+       {-8.748350102047361, 1.2367576407000822, -41.98733787962081}},
+      {{3.0, -40.0, 5.0, -4.0, 1.0, 2.0, 1.0, 2.0, 1.0, 2.0}, 12.0, 2.0, 12.59, 1.0,
+       {13.50947831588589, -5.439273594627224, 11.053038899920445}},
+  };
+  int row = 0;
+  for (const auto& r : rows) {
+    kest::dip_ang.tilt = r.tilt;
+    double p[10], x = r.x, y = r.y, z = r.z;
+    for (int k = 0; k < 10; ++k) p[k] = r.parmod[k];
+    Vec3 b;
+    t04_s_(p, &x, &y, &z, &b.x, &b.y, &b.z);
+    expect_vec(b, r.b, "t04_s", row++);
+  }
+}
+
+constexpr double kFill = -1.0e31;
+
+struct Call {
+  int kext = 9;
+  int options[5] = {0, 0, 0, 0, 0};
+  int sysaxes = 2;  // GSM
+  int iyr = 2004, idoy = 100;
+  double ut = 3600.0;
+  double x[3] = {-6.6, 0.5, 0.3};
+  double maginput[25] = {};
+  double b[3] = {1.0, 2.0, 3.0};
+  double blocal = 4.0;
+  Call() {
+    maginput[1] = -12.0;  // Dst
+    maginput[4] = 2.3;    // Pdyn
+    maginput[5] = 1.5;    // By
+    maginput[6] = -2.0;   // Bz
+    maginput[7] = 1.1;    // G1
+    maginput[8] = 3.4;    // G2
+    maginput[9] = 7.9;    // G3
+    for (int k = 0; k < 6; ++k) maginput[10 + k] = 0.4 + 0.3 * k;  // W1..W6
+  }
+  void run() {
+    get_field1_(&kext, options, &sysaxes, &iyr, &idoy, &ut, &x[0], &x[1], &x[2], maginput, b, &blocal);
+  }
+};
+
+// The external part of the field (total minus the internal field alone),
+// rotated to GSM, is the model called directly with the drivers in the slots
+// of its code: G1, G2 for 9; G2, G3 for 10; W1..W6 for 11.
+TEST(Tsyganenko01Field, DriverSlotsAndFrame) {
+  for (int kext : {9, 10, 11}) {
+    Call c;
+    c.kext = kext;
+    c.run();
+    ASSERT_NE(c.blocal, kFill) << kext;
+    Call c0 = c;
+    c0.kext = 0;
+    c0.run();
+    double dgeo[3] = {c.b[0] - c0.b[0], c.b[1] - c0.b[1], c.b[2] - c0.b[2]}, dgsm[3];
+    geo_gsm_(dgeo, dgsm);  // axes of the time, left by the calls
+
+    const double* m = c.maginput;
+    double x = c.x[0], y = c.x[1], z = c.x[2], e[3];
+    if (kext == 11) {
+      double p[10] = {m[4], m[1], m[5], m[6], m[10], m[11], m[12], m[13], m[14], m[15]};
+      t04_s_(p, &x, &y, &z, &e[0], &e[1], &e[2]);
+    } else {
+      double p[6] = {m[4], m[1], m[5], m[6], kext == 9 ? m[7] : m[8], kext == 9 ? m[8] : m[9]};
+      t01_01_(p, &x, &y, &z, &e[0], &e[1], &e[2]);
+    }
+    const double tol = 1e-8 * std::hypot(e[0], e[1], e[2]) + 1e-8;
+    EXPECT_NEAR(dgsm[0], e[0], tol) << kext;
+    EXPECT_NEAR(dgsm[1], e[1], tol) << kext;
+    EXPECT_NEAR(dgsm[2], e[2], tol) << kext;
+    // the model adds tens of nT at geostationary midnight
+    EXPECT_GT(std::hypot(e[0], e[1], e[2]), 5.0) << kext;
+  }
+  // Codes 9 and 10 differ when G1 and G3 differ.
+  Call a, b;
+  b.kext = 10;
+  a.run();
+  b.run();
+  EXPECT_NE(a.b[2], b.b[2]);
+}
+
+// A point tailward of x_GSM = -15 is refused (fill values), at any distance
+// from the x axis; one just sunward of it is evaluated.
+TEST(Tsyganenko01Field, TailwardLimit) {
+  for (int kext : {9, 10, 11}) {
+    for (const double yz : {0.0, 6.0}) {
+      Call in, out;
+      in.kext = out.kext = kext;
+      in.x[0] = -14.99;
+      out.x[0] = -15.01;
+      in.x[1] = out.x[1] = yz;
+      in.x[2] = out.x[2] = -0.5 * yz;
+      in.run();
+      out.run();
+      EXPECT_NE(in.blocal, kFill) << kext;
+      EXPECT_TRUE(std::isfinite(in.blocal)) << kext;
+      EXPECT_EQ(out.blocal, kFill) << kext;
+      EXPECT_EQ(out.b[0], kFill) << kext;
+      EXPECT_EQ(out.b[1], kFill) << kext;
+      EXPECT_EQ(out.b[2], kFill) << kext;
+    }
+  }
+}
+
+// Code 9 tests its drivers against inclusive ranges (fill outside); code 10
+// and 11 take the same values untested.
+TEST(Tsyganenko01Field, ValidityRangesOfCode9) {
+  struct Case {
+    int slot;  // index into maginput
+    double value;
+    bool valid;
+  } cases[] = {
+      {1, -50.0, true},  {1, -50.5, false}, {1, 20.0, true},   {1, 20.1, false},
+      {4, 0.5, true},    {4, 0.49, false},  {4, 5.0, true},    {4, 5.01, false},
+      {5, -5.0, true},   {5, 5.1, false},   {6, 5.0, true},    {6, -5.1, false},
+      {7, 0.0, true},    {7, 10.2, false},  {8, 10.0, true},   {8, -0.1, false},
+      {1, std::nan(""), false},
+  };
+  for (const Case& k : cases) {
+    Call c;
+    c.maginput[k.slot] = k.value;
+    c.run();
+    if (k.valid) {
+      EXPECT_NE(c.blocal, kFill) << k.slot << " " << k.value;
+    } else {
+      EXPECT_EQ(c.blocal, kFill) << k.slot << " " << k.value;
+      EXPECT_EQ(c.b[0], kFill) << k.slot << " " << k.value;
+    }
+  }
+  // G3 is not a driver of code 9.
+  Call g3;
+  g3.maginput[9] = 50.0;
+  g3.run();
+  EXPECT_NE(g3.blocal, kFill);
+  // A storm beyond the code 9 ranges is evaluated by codes 10 and 11.
+  for (int kext : {10, 11}) {
+    Call s;
+    s.kext = kext;
+    s.maginput[1] = -180.0;
+    s.maginput[4] = 8.0;
+    s.maginput[6] = -15.0;
+    s.maginput[9] = 14.0;
+    s.run();
+    EXPECT_NE(s.blocal, kFill) << kext;
+    EXPECT_TRUE(std::isfinite(s.blocal)) << kext;
   }
 }
 

@@ -1,8 +1,10 @@
-// Tsyganenko 1987 models: compiled short- and long-tail parameter sets (the
-// refreshed long-tail digits among them), symmetry, divergence of the tail,
-// ring current, closure field and whole model, lobe and geostationary values,
-// the class cache, input it cannot use, and both models through the field
-// entry and the tracing cores.
+// Tsyganenko 1987 short-tail and long-tail models (tsyganenko87.cpp): the
+// compiled parameter sets against the published ones (the refreshed long-tail
+// digits among them), the divergence-free closure relations, the ring
+// current at the origin, lobe, geostationary and reference values, input the
+// models cannot use, and both models through the field entry and the tracing
+// cores. Their symmetries, divergence and class caches are rows of the tables
+// in test_external_fields.cpp.
 #include <cmath>
 #include <vector>
 #include <gtest/gtest.h>
@@ -41,18 +43,14 @@ struct Model {
 };
 constexpr Model kModels[] = {{"short tail", &t87s, 8, 30.0}, {"long tail", &t87l, 6, 70.0}};
 
-// Parameter roles A15..A24 of the short-tail model with the published class-1
-// tail and ring-current values; the closure coefficients A1..A14 are zeroed
-// here, so that the field is the tail and ring current alone.
+// The short-tail field of a parameter column a (A1..A24) under the cache key
+// key, at a tilt (degrees).
 Vec t87s_part(int key, const double* a, double tilt, double x, double y, double z) {
   kest::dip_ang.tilt = tilt;
   double b[3];
   kest::t87_short_field(key, a, x, y, z, b);
   return {b[0], b[1], b[2]};
 }
-constexpr double kTailRingClass1[24] = {0,     0,      0,      0,    0,    0,    0,     0,
-                                        0,     0,      0,      0,    0,    0,    18.41, -270.3,
-                                        -25.94, 5.21, -6.2, 2.29, 11.96, 8.315, 44.22, 11.15};
 
 // Published parameters of classes 1 and 6 in their slots.
 TEST(Tsyganenko87Tables, LongTailTellingValues) {
@@ -66,136 +64,6 @@ TEST(Tsyganenko87Tables, LongTailTellingValues) {
   }
 }
 
-// y mirror at every tilt: Bx, Bz even and By odd in y (By = 0 on y = 0);
-// north-south mirror: (z, tilt) -> (-z, -tilt) reverses Bx and By, keeps Bz;
-// with zero tilt Bx = 0 on the plane z = 0. Both models, every class.
-TEST(Tsyganenko87, Symmetries) {
-  const double pts[][3] = {{-6.6, 2.1, 1.3}, {-25.0, -7.0, 3.5}, {4.0, 3.0, -2.0}, {-55.0, 12.0, -6.0}};
-  for (const Model& mod : kModels) {
-    for (int iopt = 1; iopt <= mod.nclass; ++iopt) {
-      for (const auto& p : pts) {
-        if (std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]) > mod.rmax) continue;
-        for (double tilt : {0.0, 27.0, -14.0}) {
-          const Vec a = mod.field(iopt, tilt, p[0], p[1], p[2]);
-          const Vec m = mod.field(iopt, tilt, p[0], -p[1], p[2]);
-          const double tol = 1e-12 * (1.0 + ext_test::norm(a));
-          EXPECT_NEAR(m.x, a.x, tol) << mod.name << " class " << iopt;
-          EXPECT_NEAR(m.y, -a.y, tol) << mod.name << " class " << iopt;
-          EXPECT_NEAR(m.z, a.z, tol) << mod.name << " class " << iopt;
-          const Vec n = mod.field(iopt, -tilt, p[0], p[1], -p[2]);
-          EXPECT_NEAR(n.x, -a.x, tol) << mod.name << " class " << iopt;
-          EXPECT_NEAR(n.y, -a.y, tol) << mod.name << " class " << iopt;
-          EXPECT_NEAR(n.z, a.z, tol) << mod.name << " class " << iopt;
-          EXPECT_EQ(mod.field(iopt, tilt, p[0], 0.0, p[2]).y, 0.0);
-        }
-        EXPECT_NEAR(mod.field(iopt, 0.0, p[0], p[1], 0.0).x, 0.0, 1e-12) << mod.name << " class " << iopt;
-      }
-    }
-  }
-}
-
-// Tail sheet with its images and the ring current are divergence-free fields
-// (closed forms); the long-tail model as a whole only to the rounding of its
-// published closure coefficients (a relative 1e-4 of the field gradients).
-TEST(Tsyganenko87, DivergenceFree) {
-  const double pts[][3] = {{-6.6, 1.0, 2.0}, {-20.0, 5.0, -3.0}, {3.0, 2.0, 1.0}, {-40.0, -10.0, 4.0}};
-  for (double tilt : {0.0, 25.0}) {
-    for (const auto& p : pts) {
-      double scale;
-      ext_test::Field part = [&](double x, double y, double z) { return t87s_part(1, kTailRingClass1, tilt, x, y, z); };
-      const double dpart = ext_test::divergence(part, p[0], p[1], p[2], 1e-4, &scale);
-      EXPECT_LT(std::fabs(dpart), 1e-7 * (1.0 + scale));
-      for (int iopt = 1; iopt <= 6; ++iopt) {
-        ext_test::Field f = [&](double x, double y, double z) { return t87l(iopt, tilt, x, y, z); };
-        const double div = ext_test::divergence(f, p[0], p[1], p[2], 1e-4, &scale);
-        EXPECT_LT(std::fabs(div), 2e-4 * scale)
-            << "class " << iopt << " x " << p[0];
-      }
-    }
-  }
-}
-
-// At the origin with zero tilt the softened dipole gives Bz = its amplitude:
-// W = 4^2.5 = 32 and C (8 Rc^2) / 32 = 4 amp / Rc^2 * Rc^2 / 4.
-TEST(Tsyganenko87, RingCurrentAtOrigin) {
-  double a[24] = {};
-  a[16] = -25.94;  // ring amplitude
-  a[17] = 5.21;    // Rc
-  a[18] = -6.2;
-  a[19] = 2.29;
-  a[20] = 11.96;
-  a[21] = 8.315;
-  a[22] = 44.22;
-  a[23] = 11.15;
-  const Vec b = t87s_part(2, a, 0.0, 0.0, 0.0, 0.0);
-  EXPECT_NEAR(b.z, -25.94, 1e-12);
-  EXPECT_EQ(b.x, 0.0);
-  EXPECT_EQ(b.y, 0.0);
-}
-
-// Physical orders: at geostationary distance at midnight (zero tilt) each
-// model weakens the northward field by 10 to 50 nT, more for the highest
-// class than for the lowest; in the tail lobes the field points earthward in
-// the north and tailward in the south.
-TEST(Tsyganenko87, GeostationaryAndLobes) {
-  struct Lobe {
-    double x, z;
-  };
-  const Lobe lobes[] = {{-20.0, 5.0}, {-30.0, 6.0}};  // short tail, long tail
-  for (int m = 0; m < 2; ++m) {
-    const Model& mod = kModels[m];
-    for (int iopt = 1; iopt <= mod.nclass; ++iopt) {
-      const Vec g = mod.field(iopt, 0.0, -6.6, 0.0, 0.0);
-      EXPECT_EQ(g.x, 0.0) << mod.name << " class " << iopt;
-      EXPECT_EQ(g.y, 0.0) << mod.name << " class " << iopt;
-      EXPECT_LT(g.z, -10.0) << mod.name << " class " << iopt;
-      EXPECT_GT(g.z, -50.0) << mod.name << " class " << iopt;
-      EXPECT_GT(mod.field(iopt, 0.0, lobes[m].x, 0.0, lobes[m].z).x, 5.0) << mod.name << " class " << iopt;
-      EXPECT_LT(mod.field(iopt, 0.0, lobes[m].x, 0.0, -lobes[m].z).x, -5.0) << mod.name << " class " << iopt;
-    }
-    EXPECT_LT(mod.field(mod.nclass, 0.0, -6.6, 0.0, 0.0).z, mod.field(1, 0.0, -6.6, 0.0, 0.0).z) << mod.name;
-  }
-}
-
-// The class cache: every class run alone over a few points and tilts, then
-// the same calls with the classes interleaved (a reload at every call) give
-// the same fields to the last bit.
-TEST(Tsyganenko87, ClassCacheInterleaved) {
-  const double pts[][4] = {{-9.0, 2.0, 1.5, 12.0}, {-20.0, -5.0, 3.0, -8.0}, {2.0, 1.0, -4.0, 30.0}};
-  for (const Model& mod : kModels) {
-    std::vector<Vec> alone;
-    for (int iopt = 1; iopt <= mod.nclass; ++iopt)
-      for (const auto& p : pts) alone.push_back(mod.field(iopt, p[3], p[0], p[1], p[2]));
-    EXPECT_NE(alone[0].z, alone[3].z) << mod.name;  // classes 1 and 2 differ
-    for (int pass = 0; pass < 2; ++pass) {
-      for (int j = 0; j < 3; ++j) {
-        // Classes in an order that changes class at every call.
-        for (int k = 0; k < mod.nclass; ++k) {
-          const int iopt = (k % 2 == 0) ? mod.nclass - k / 2 : 1 + k / 2;
-          const auto& p = pts[j];
-          const Vec b = mod.field(iopt, p[3], p[0], p[1], p[2]);
-          const Vec& want = alone[(iopt - 1) * 3 + j];
-          EXPECT_EQ(b.x, want.x) << mod.name << " class " << iopt;
-          EXPECT_EQ(b.y, want.y) << mod.name << " class " << iopt;
-          EXPECT_EQ(b.z, want.z) << mod.name << " class " << iopt;
-        }
-      }
-    }
-  }
-}
-
-// Through the field entry (code 3): Kp 4.0 gives class 5; the field is the
-// model's at the GSM point; 70 Earth radii are accepted, beyond refused.
-TEST(Tsyganenko87, LongTailThroughFieldEntry) {
-  ext_test::expect_entry_gives_class_field(3, 40.0, 5, t87l, -8.0, 2.5, -1.0);
-  double mi[25] = {};
-  mi[0] = 40.0;
-  EXPECT_TRUE(ext_test::external_via_get_field(3, mi, 2, -70.0, 0.0, 0.0).ok);
-  EXPECT_FALSE(ext_test::external_via_get_field(3, mi, 2, -70.01, 0.0, 0.0).ok);
-}
-
-// ---- Short tail ----------------------------------------------------------
-
 // Published parameters of classes 1 and 8 in their slots, and the six zero
 // closure coefficients of class 8.
 TEST(Tsyganenko87Tables, ShortTailTellingValues) {
@@ -208,6 +76,12 @@ TEST(Tsyganenko87Tables, ShortTailTellingValues) {
     EXPECT_EQ(t::short_params[7][slots[i] - 1], c8[i]) << "A" << slots[i];
   }
   for (int k : {3, 4, 7, 8, 13, 14}) EXPECT_EQ(t::short_params[7][k - 1], 0.0) << "A" << k;
+}
+
+// The compiled parameter sets against the published tables, value by value.
+TEST(Tsyganenko87Tables, PublishedParameterSets) {
+  ext_test::expect_published_table("tsyganenko/t87_short_params.txt", &kest::t87::short_params[0][0], 8 * 24);
+  ext_test::expect_published_table("tsyganenko/t87_long_params.txt", &kest::t87::long_params[0][0], 6 * 32);
 }
 
 // The short-tail closure field (A1..A14, e-folding length A24) is free of
@@ -232,115 +106,6 @@ TEST(Tsyganenko87Tables, ShortTailClosureIsDivergenceFree) {
     }
   }
 }
-
-// div B of the whole short-tail field (tail, images, ring current and
-// closure) by central differences, against |B| / r: the tail and ring
-// current are divergence-free in closed form, the closure field to the
-// rounding of its four-digit coefficients, which leaves up to 7e-4 at these
-// points (most where the field is weak, on the sheet side at x = -15 with a
-// tilt of -30 degrees). A closure term of the wrong form (A3 y z in Bx in
-// place of A3 y^2) would leave about 2e-2 at x = -15.
-TEST(Tsyganenko87, ShortTailDivergenceFree) {
-  const double pts[][3] = {{-6.6, 1.0, 2.0}, {-15.0, 4.0, -3.0}, {3.0, 2.0, 1.0}, {-25.0, -8.0, 5.0}};
-  for (double tilt : {0.0, 25.0, -30.0}) {
-    for (int iopt = 1; iopt <= 8; ++iopt) {
-      ext_test::Field f = [&](double x, double y, double z) { return t87s(iopt, tilt, x, y, z); };
-      for (const auto& p : pts) {
-        const double div = ext_test::divergence(f, p[0], p[1], p[2], 1e-4, nullptr);
-        const double r = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-        const double bscale = ext_test::norm(f(p[0], p[1], p[2])) / r;
-        EXPECT_LT(std::fabs(div), 2e-3 * bscale) << "class " << iopt << " tilt " << tilt << " x " << p[0];
-      }
-    }
-  }
-}
-
-// Input the models cannot use: a class outside the table gives the zero
-// vector (no read outside it), a position or tilt that is not finite the
-// fill value; a following valid call is unaffected.
-TEST(Tsyganenko87, UnusableInput) {
-  for (const Model& mod : kModels) {
-    const Vec before = mod.field(2, 10.0, -8.0, 1.0, 2.0);
-    for (int bad : {0, -1, mod.nclass + 1, 100, 1 << 30}) {
-      const Vec b = mod.field(bad, 10.0, -8.0, 1.0, 2.0);
-      EXPECT_EQ(b.x, 0.0) << mod.name << " class " << bad;
-      EXPECT_EQ(b.y, 0.0) << mod.name << " class " << bad;
-      EXPECT_EQ(b.z, 0.0) << mod.name << " class " << bad;
-    }
-    const double nan = std::nan(""), inf = INFINITY;
-    const double pts[][4] = {{nan, 1.0, 2.0, 10.0}, {-8.0, inf, 2.0, 10.0}, {-8.0, 1.0, -inf, 10.0}, {-8.0, 1.0, 2.0, nan}};
-    for (const auto& p : pts) {
-      const Vec b = mod.field(2, p[3], p[0], p[1], p[2]);
-      EXPECT_EQ(b.x, ext_test::kFill) << mod.name;
-      EXPECT_EQ(b.y, ext_test::kFill) << mod.name;
-      EXPECT_EQ(b.z, ext_test::kFill) << mod.name;
-    }
-    const Vec after = mod.field(2, 10.0, -8.0, 1.0, 2.0);
-    EXPECT_EQ(after.x, before.x) << mod.name;
-    EXPECT_EQ(after.z, before.z) << mod.name;
-  }
-}
-
-// Through the field entry (code 2): Kp 4.0 gives class 6; the field is the
-// model's at the GSM point; inside 30 Earth radii a finite field, just beyond
-// the fill value.
-TEST(Tsyganenko87, ShortTailThroughFieldEntry) {
-  ext_test::expect_entry_gives_class_field(2, 40.0, 6, t87s, -8.0, 2.5, -1.0);
-  double mi[25] = {};
-  mi[0] = 40.0;
-  const auto in = ext_test::external_via_get_field(2, mi, 2, -29.99, 0.0, 0.0);
-  ASSERT_TRUE(in.ok);
-  EXPECT_TRUE(std::isfinite(ext_test::norm(in.ext)));
-  EXPECT_FALSE(ext_test::external_via_get_field(2, mi, 2, -30.01, 0.0, 0.0).ok);
-  EXPECT_FALSE(ext_test::external_via_get_field(2, mi, 2, 0.0, 21.3, -21.3).ok);  // r = 30.12
-}
-
-// The tracing cores with code 2: a field line through a point at 5.5 Earth
-// radii runs from foot to foot, and make_lstar finds the same Lm, the |B| of
-// the field entry at the point and an L* below that of the internal field
-// alone (the ring and tail currents weaken the field inside the drift
-// shell); a point beyond 30 Earth radii gives fill values.
-TEST(Tsyganenko87, ShortTailThroughTracingCores) {
-  int kext = 2, sysaxes = 1, iyr = 2005, idoy = 80, n = 0;
-  int options[5] = {1, 0, 0, 0, 0};
-  double ut = 36000.0, x[3] = {5.06, 2.035, 0.825}, mi[25] = {};
-  mi[0] = 27.0;  // Kp 2.7: class 5
-  double lm, bmin, xj;
-  std::vector<double> blocal(1000), posit(3000);
-  trace_field_line1_(&kext, options, &sysaxes, &iyr, &idoy, &ut, &x[0], &x[1], &x[2], mi, &lm, blocal.data(),
-                     &bmin, &xj, posit.data(), &n);
-  ASSERT_GT(n, 10);
-  ASSERT_LT(n, 1000);
-  EXPECT_NEAR(std::sqrt(posit[0] * posit[0] + posit[1] * posit[1] + posit[2] * posit[2]), 1.0, 1e-3);
-  EXPECT_GT(lm, 4.0);
-  EXPECT_LT(lm, 8.0);
-
-  int one = 1;
-  double lm2, lstar, bl, bmin2, xj2, mlt;
-  make_lstar1_(&one, &kext, options, &sysaxes, &iyr, &idoy, &ut, &x[0], &x[1], &x[2], mi, &lm2, &lstar, &bl,
-               &bmin2, &xj2, &mlt);
-  EXPECT_NEAR(lm2, lm, 1e-3 * lm);
-  double b[3], bl_entry;
-  get_field1_(&kext, options, &sysaxes, &iyr, &idoy, &ut, &x[0], &x[1], &x[2], mi, b, &bl_entry);
-  // The L* core starts from the point's geodetic coordinates: equal to the
-  // rounding of that round trip.
-  EXPECT_NEAR(bl, bl_entry, 1e-6 * bl_entry);
-  int internal = 0;
-  double lm0, lstar0, bl0, bmin0, xj0, mlt0;
-  make_lstar1_(&one, &internal, options, &sysaxes, &iyr, &idoy, &ut, &x[0], &x[1], &x[2], mi, &lm0, &lstar0, &bl0,
-               &bmin0, &xj0, &mlt0);
-  ASSERT_GT(lstar0, 1.0);
-  EXPECT_GT(lstar, 0.7 * lstar0);
-  EXPECT_LT(lstar, lstar0);
-
-  double far[3] = {-31.0, 0.0, 0.0};
-  make_lstar1_(&one, &kext, options, &sysaxes, &iyr, &idoy, &ut, &far[0], &far[1], &far[2], mi, &lm2, &lstar, &bl,
-               &bmin2, &xj2, &mlt);
-  EXPECT_EQ(bl, ext_test::kFill);
-  EXPECT_EQ(lm2, ext_test::kFill);
-}
-
-// ---- Long tail: the refreshed digits ---------------------------------------
 
 // Eight long-tail values carry more digits than an earlier copy of the table
 // had (the earlier, rounded values in old). Per changed class, the compiled
@@ -402,6 +167,172 @@ TEST(Tsyganenko87Tables, LongTailRefreshedDigits) {
     EXPECT_NEAR(entry.z - bold[2], want_diff.z, 1e-3 * std::fabs(want_diff.z) + rounding) << "class " << cc.iopt;
     EXPECT_EQ(entry.y, bold[1]) << "class " << cc.iopt;
   }
+}
+
+// At the origin with zero tilt the softened dipole gives Bz = its amplitude:
+// W = 4^2.5 = 32 and C (8 Rc^2) / 32 = 4 amp / Rc^2 * Rc^2 / 4.
+TEST(Tsyganenko87, RingCurrentAtOrigin) {
+  double a[24] = {};
+  a[16] = -25.94;  // ring amplitude
+  a[17] = 5.21;    // Rc
+  a[18] = -6.2;
+  a[19] = 2.29;
+  a[20] = 11.96;
+  a[21] = 8.315;
+  a[22] = 44.22;
+  a[23] = 11.15;
+  const Vec b = t87s_part(2, a, 0.0, 0.0, 0.0, 0.0);
+  EXPECT_NEAR(b.z, -25.94, 1e-12);
+  EXPECT_EQ(b.x, 0.0);
+  EXPECT_EQ(b.y, 0.0);
+}
+
+// Physical orders: at geostationary distance at midnight (zero tilt) each
+// model weakens the northward field by 10 to 50 nT, more for the highest
+// class than for the lowest; in the tail lobes the field points earthward in
+// the north and tailward in the south.
+TEST(Tsyganenko87, GeostationaryAndLobes) {
+  struct Lobe {
+    double x, z;
+  };
+  const Lobe lobes[] = {{-20.0, 5.0}, {-30.0, 6.0}};  // short tail, long tail
+  for (int m = 0; m < 2; ++m) {
+    const Model& mod = kModels[m];
+    for (int iopt = 1; iopt <= mod.nclass; ++iopt) {
+      const Vec g = mod.field(iopt, 0.0, -6.6, 0.0, 0.0);
+      EXPECT_EQ(g.x, 0.0) << mod.name << " class " << iopt;
+      EXPECT_EQ(g.y, 0.0) << mod.name << " class " << iopt;
+      EXPECT_LT(g.z, -10.0) << mod.name << " class " << iopt;
+      EXPECT_GT(g.z, -50.0) << mod.name << " class " << iopt;
+      EXPECT_GT(mod.field(iopt, 0.0, lobes[m].x, 0.0, lobes[m].z).x, 5.0) << mod.name << " class " << iopt;
+      EXPECT_LT(mod.field(iopt, 0.0, lobes[m].x, 0.0, -lobes[m].z).x, -5.0) << mod.name << " class " << iopt;
+    }
+    EXPECT_LT(mod.field(mod.nclass, 0.0, -6.6, 0.0, 0.0).z, mod.field(1, 0.0, -6.6, 0.0, 0.0).z) << mod.name;
+  }
+}
+
+// Reference values at general points (no symmetry plane, every component
+// non-zero), across Kp classes and tilts of -35 to 35 degrees: from
+// tests/reference/extfield/classic_models.py, an evaluation of the published
+// formulas and parameter sets written apart from the library (current sheets,
+// closure field and ring current as the models define them). The two order
+// their sums differently and agree to rounding: 1e-11 of |B|.
+TEST(Tsyganenko87, ReferenceValues) {
+  const struct {
+    const Model& model;
+    int iopt;
+    double x, y, z, tilt;  // GSM, Earth radii; degrees
+    double b[3];           // nT
+  } rows[] = {
+      {kModels[0], 1, -6.6, 2.0, 1.5, -17.0, {12.254772346281445, -0.3843477955587966, -14.498590523655082}},
+      {kModels[0], 3, 4.0, -3.5, -7.0, 28.0, {-3.197550060804891, 0.06930548569693218, 5.1676631627642795}},
+      {kModels[0], 5, -25.0, 10.0, -4.0, -35.0, {-4.883740091041541, 0.8161179078376746, -0.9545790654740829}},
+      {kModels[0], 8, -2.5, -1.5, 2.0, 11.0, {17.507522468414933, 4.306350133388773, -80.69567759184282}},
+      {kModels[1], 1, -6.6, 2.0, 1.5, -17.0, {11.820943083342192, -0.2916614565591532, -14.57010503359629}},
+      {kModels[1], 3, 4.0, -3.5, -7.0, 28.0, {-4.174499744318173, -0.4468550821022088, 6.020048406760028}},
+      {kModels[1], 4, -25.0, 10.0, -4.0, -35.0, {-3.1711785013904112, 1.570797098474251, 1.1014473596744059}},
+      {kModels[1], 6, -2.5, -1.5, 2.0, 11.0, {11.697036722434643, 3.403879819054638, -69.19401811034004}},
+      {kModels[1], 6, -55.0, -8.0, 12.0, 20.0, {14.919250778524232, 0.18728422295404826, 0.5242156408164}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.model.name << " class " << r.iopt << " at " << r.x);
+    ext_test::expect_field(r.model.field(r.iopt, r.tilt, r.x, r.y, r.z), r.b, 1e-11);
+  }
+}
+
+// Input the models cannot use: a class outside the table gives the zero
+// vector (no read outside it), a position or tilt that is not finite the
+// fill value; a following valid call is unaffected.
+TEST(Tsyganenko87, UnusableInput) {
+  for (const Model& mod : kModels) {
+    const Vec before = mod.field(2, 10.0, -8.0, 1.0, 2.0);
+    for (int bad : {0, -1, mod.nclass + 1, 100, 1 << 30}) {
+      const Vec b = mod.field(bad, 10.0, -8.0, 1.0, 2.0);
+      EXPECT_EQ(b.x, 0.0) << mod.name << " class " << bad;
+      EXPECT_EQ(b.y, 0.0) << mod.name << " class " << bad;
+      EXPECT_EQ(b.z, 0.0) << mod.name << " class " << bad;
+    }
+    const double nan = std::nan(""), inf = INFINITY;
+    const double pts[][4] = {{nan, 1.0, 2.0, 10.0}, {-8.0, inf, 2.0, 10.0}, {-8.0, 1.0, -inf, 10.0}, {-8.0, 1.0, 2.0, nan}};
+    for (const auto& p : pts) {
+      const Vec b = mod.field(2, p[3], p[0], p[1], p[2]);
+      EXPECT_EQ(b.x, ext_test::kFill) << mod.name;
+      EXPECT_EQ(b.y, ext_test::kFill) << mod.name;
+      EXPECT_EQ(b.z, ext_test::kFill) << mod.name;
+    }
+    const Vec after = mod.field(2, 10.0, -8.0, 1.0, 2.0);
+    EXPECT_EQ(after.x, before.x) << mod.name;
+    EXPECT_EQ(after.z, before.z) << mod.name;
+  }
+}
+
+// Through the field entry (code 3): Kp 4.0 gives class 5; the field is the
+// model's at the GSM point; 70 Earth radii are accepted, beyond refused.
+TEST(Tsyganenko87, LongTailThroughFieldEntry) {
+  ext_test::expect_entry_gives_class_field(3, 40.0, 5, t87l, -8.0, 2.5, -1.0);
+  double mi[25] = {};
+  mi[0] = 40.0;
+  EXPECT_TRUE(ext_test::external_via_get_field(3, mi, 2, -70.0, 0.0, 0.0).ok);
+  EXPECT_FALSE(ext_test::external_via_get_field(3, mi, 2, -70.01, 0.0, 0.0).ok);
+}
+
+// Through the field entry (code 2): Kp 4.0 gives class 6; the field is the
+// model's at the GSM point; inside 30 Earth radii a finite field, just beyond
+// the fill value.
+TEST(Tsyganenko87, ShortTailThroughFieldEntry) {
+  ext_test::expect_entry_gives_class_field(2, 40.0, 6, t87s, -8.0, 2.5, -1.0);
+  double mi[25] = {};
+  mi[0] = 40.0;
+  const auto in = ext_test::external_via_get_field(2, mi, 2, -29.99, 0.0, 0.0);
+  ASSERT_TRUE(in.ok);
+  EXPECT_TRUE(std::isfinite(ext_test::norm(in.ext)));
+  EXPECT_FALSE(ext_test::external_via_get_field(2, mi, 2, -30.01, 0.0, 0.0).ok);
+  EXPECT_FALSE(ext_test::external_via_get_field(2, mi, 2, 0.0, 21.3, -21.3).ok);  // r = 30.12
+}
+
+// The tracing cores with code 2: a field line through a point at 5.5 Earth
+// radii runs from foot to foot, and make_lstar finds the same Lm, the |B| of
+// the field entry at the point and an L* below that of the internal field
+// alone (the ring and tail currents weaken the field inside the drift
+// shell); a point beyond 30 Earth radii gives fill values.
+TEST(Tsyganenko87, ShortTailThroughTracingCores) {
+  int kext = 2, sysaxes = 1, iyr = 2005, idoy = 80, n = 0;
+  int options[5] = {1, 0, 0, 0, 0};
+  double ut = 36000.0, x[3] = {5.06, 2.035, 0.825}, mi[25] = {};
+  mi[0] = 27.0;  // Kp 2.7: class 5
+  double lm, bmin, xj;
+  std::vector<double> blocal(1000), posit(3000);
+  trace_field_line1_(&kext, options, &sysaxes, &iyr, &idoy, &ut, &x[0], &x[1], &x[2], mi, &lm, blocal.data(),
+                     &bmin, &xj, posit.data(), &n);
+  ASSERT_GT(n, 10);
+  ASSERT_LT(n, 1000);
+  EXPECT_NEAR(std::sqrt(posit[0] * posit[0] + posit[1] * posit[1] + posit[2] * posit[2]), 1.0, 1e-3);
+  EXPECT_GT(lm, 4.0);
+  EXPECT_LT(lm, 8.0);
+
+  int one = 1;
+  double lm2, lstar, bl, bmin2, xj2, mlt;
+  make_lstar1_(&one, &kext, options, &sysaxes, &iyr, &idoy, &ut, &x[0], &x[1], &x[2], mi, &lm2, &lstar, &bl,
+               &bmin2, &xj2, &mlt);
+  EXPECT_NEAR(lm2, lm, 1e-3 * lm);
+  double b[3], bl_entry;
+  get_field1_(&kext, options, &sysaxes, &iyr, &idoy, &ut, &x[0], &x[1], &x[2], mi, b, &bl_entry);
+  // The L* core starts from the point's geodetic coordinates: equal to the
+  // rounding of that round trip.
+  EXPECT_NEAR(bl, bl_entry, 1e-6 * bl_entry);
+  int internal = 0;
+  double lm0, lstar0, bl0, bmin0, xj0, mlt0;
+  make_lstar1_(&one, &internal, options, &sysaxes, &iyr, &idoy, &ut, &x[0], &x[1], &x[2], mi, &lm0, &lstar0, &bl0,
+               &bmin0, &xj0, &mlt0);
+  ASSERT_GT(lstar0, 1.0);
+  EXPECT_GT(lstar, 0.7 * lstar0);
+  EXPECT_LT(lstar, lstar0);
+
+  double far[3] = {-31.0, 0.0, 0.0};
+  make_lstar1_(&one, &kext, options, &sysaxes, &iyr, &idoy, &ut, &far[0], &far[1], &far[2], mi, &lm2, &lstar, &bl,
+               &bmin2, &xj2, &mlt);
+  EXPECT_EQ(bl, ext_test::kFill);
+  EXPECT_EQ(lm2, ext_test::kFill);
 }
 
 }  // namespace

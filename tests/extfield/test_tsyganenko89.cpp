@@ -1,6 +1,8 @@
-// Tsyganenko 1989 model: compiled parameter sets, symmetries, the basis
-// fields and their sum, divergence, geostationary and lobe values, the class
-// cache, and the model through the field entry.
+// Tsyganenko 1989 model (tsyganenko89.cpp): the compiled parameter sets
+// against the published ones, the basis fields and their sum, geostationary,
+// lobe and reference values, and the model through the field entry. Its
+// symmetries, divergence and class cache are rows of the tables in
+// test_external_fields.cpp.
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -37,28 +39,9 @@ TEST(Tsyganenko89Tables, TellingValues) {
   }
 }
 
-// y mirror (Bx, Bz even, By odd) and north-south mirror under (z, tilt) ->
-// (-z, -tilt) (Bx, By reversed, Bz kept), at every class.
-TEST(Tsyganenko89, Symmetries) {
-  const double pts[][3] = {{-6.6, 2.1, 1.3}, {-25.0, -7.0, 3.5}, {4.0, 3.0, -2.0}, {-55.0, 12.0, -6.0}};
-  for (int iopt = 1; iopt <= 7; ++iopt) {
-    for (const auto& p : pts) {
-      for (double tilt : {0.0, 27.0, -14.0}) {
-        const Vec a = t89(iopt, tilt, p[0], p[1], p[2]);
-        const Vec m = t89(iopt, tilt, p[0], -p[1], p[2]);
-        const double tol = 1e-12 * (1.0 + ext_test::norm(a));
-        EXPECT_NEAR(m.x, a.x, tol);
-        EXPECT_NEAR(m.y, -a.y, tol);
-        EXPECT_NEAR(m.z, a.z, tol);
-        const Vec n = t89(iopt, -tilt, p[0], p[1], -p[2]);
-        EXPECT_NEAR(n.x, -a.x, tol);
-        EXPECT_NEAR(n.y, -a.y, tol);
-        EXPECT_NEAR(n.z, a.z, tol);
-        EXPECT_EQ(t89(iopt, tilt, p[0], 0.0, p[2]).y, 0.0);
-      }
-      EXPECT_NEAR(t89(iopt, 0.0, p[0], p[1], 0.0).x, 0.0, 1e-12);
-    }
-  }
+// The compiled parameter sets against the published table, value by value.
+TEST(Tsyganenko89Tables, PublishedParameterSets) {
+  ext_test::expect_published_table("tsyganenko/t89c_params.txt", &kest::t89::params[0][0], 7 * 30);
 }
 
 // The field is the sum of Ak times basis k (the closure z components summed
@@ -92,22 +75,6 @@ TEST(Tsyganenko89, BasisFieldsAndFlag) {
   }
 }
 
-// Every basis field is a curl, so div B = 0 to the rounding of the
-// differences (a relative 1e-8 of the field gradients).
-TEST(Tsyganenko89, DivergenceFree) {
-  const double pts[][3] = {{-6.6, 1.0, 2.0}, {-20.0, 5.0, -3.0}, {3.0, 2.0, 1.0}, {-40.0, -10.0, 4.0}, {-10.0, 0.5, 0.3}};
-  for (int iopt : {1, 4, 7}) {
-    for (double tilt : {0.0, 25.0, -33.0}) {
-      for (const auto& p : pts) {
-        ext_test::Field f = [&](double x, double y, double z) { return t89(iopt, tilt, x, y, z); };
-        double scale;
-        const double div = ext_test::divergence(f, p[0], p[1], p[2], 1e-4, &scale);
-        EXPECT_LT(std::fabs(div), 1e-7 * scale) << "class " << iopt << " x " << p[0];
-      }
-    }
-  }
-}
-
 // Geostationary distance at midnight with zero tilt: only Bz, negative, 10
 // to 80 nT, stronger for higher classes; in the tail lobes the field points
 // earthward in the north, tailward in the south.
@@ -124,30 +91,27 @@ TEST(Tsyganenko89, GeostationaryAndLobes) {
   EXPECT_LT(t89(7, 0.0, -6.6, 0.0, 0.0).z, t89(1, 0.0, -6.6, 0.0, 0.0).z);
 }
 
-// Alternating classes gives each class's own field.
-TEST(Tsyganenko89, ClassCache) {
-  const Vec first = t89(2, 12.0, -9.0, 2.0, 1.5);
-  const Vec other = t89(6, 12.0, -9.0, 2.0, 1.5);
-  EXPECT_NE(other.z, first.z);
-  const Vec again = t89(2, 12.0, -9.0, 2.0, 1.5);
-  EXPECT_EQ(again.x, first.x);
-  EXPECT_EQ(again.y, first.y);
-  EXPECT_EQ(again.z, first.z);
-}
-
-// A caller's own column given to t89 in between does not replace the column
-// of the class t89c has loaded: the class gives its own field again.
-TEST(Tsyganenko89, OwnColumnInBetweenLeavesTheClass) {
-  const Vec first = t89(2, 12.0, -9.0, 2.0, 1.5);
-  double a[30], der[3 * 30], xi[4] = {-9.3, 3.7, 2.2, 0.1}, f[3];
-  for (int k = 0; k < 30; ++k) a[k] = kest::t89::params[5][k];
-  a[0] *= 3.0;
-  int flag = 1;
-  t89_(&flag, a, xi, f, der);
-  const Vec again = t89(2, 12.0, -9.0, 2.0, 1.5);
-  EXPECT_EQ(again.x, first.x);
-  EXPECT_EQ(again.y, first.y);
-  EXPECT_EQ(again.z, first.z);
+// Reference values at general points (no symmetry plane, every component
+// non-zero), across Kp classes and tilts of -35 to 35 degrees: from
+// tests/reference/extfield/classic_models.py, an evaluation of the published
+// formulas and parameter sets written apart from the library (the field as
+// the sum of its seventeen basis fields). 1e-11 of |B|.
+TEST(Tsyganenko89, ReferenceValues) {
+  const struct {
+    int iopt;
+    double x, y, z, tilt;  // GSM, Earth radii; degrees
+    double b[3];           // nT
+  } rows[] = {
+      {1, -6.6, 2.0, 1.5, -17.0, {17.998621956524023, -3.4742597564066866, -16.07793672755043}},
+      {3, 4.0, -3.5, -7.0, 28.0, {-2.3431498463837777, -1.2006679635924882, 5.875487555927729}},
+      {5, -25.0, 10.0, -4.0, -35.0, {-6.454111482343189, 4.357871989818949, -1.6366357833087455}},
+      {7, -2.5, -1.5, 2.0, 11.0, {38.65192719621171, 24.579166374573227, -128.3155811414692}},
+      {7, -55.0, -8.0, 12.0, 20.0, {18.671722877662248, 3.0190468359827403, 0.8523654511416241}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << "class " << r.iopt << " at " << r.x);
+    ext_test::expect_field(t89(r.iopt, r.tilt, r.x, r.y, r.z), r.b, 1e-11);
+  }
 }
 
 // Through the field entry (code 4): Kp 5.7 gives class 7; 70 Earth radii are

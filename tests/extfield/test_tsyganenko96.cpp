@@ -1,14 +1,20 @@
-// Tsyganenko 1996 model: coefficient tables, the building blocks against
-// independent mathematics (Bessel functions, Biot-Savart loops, potential
-// fields), the shielding of every module at the magnetopause, zone and
-// boundary-layer continuity, mirror symmetries, the outside rule and
-// magnitudes, and the model through the field entry.
+// Tsyganenko 1996 model (tsyganenko96.cpp): the compiled tables against the
+// published ones, the Bessel functions, the dipole shielding and
+// interconnection fields from their coefficients, the bent and warped tail
+// and ring current, the shielding of every module at the magnetopause, the
+// entry as the defined sum of its modules (amplitudes, pressure scaling,
+// magnetopause, boundary layer, outside rule), magnitudes for typical
+// drivers, reference values, and the model through the field entry. The
+// Region-1 and Region-2 systems are in test_tsyganenko96_birkeland.cpp; the
+// symmetries, divergence and tilt caches are rows of the tables in
+// test_external_fields.cpp.
 #include <array>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 
+#include "ext_helpers.hpp"
 #include "extfield/extfield_state.hpp"
 #include "extfield/tsyganenko96.hpp"
 #include "extfield/tsyganenko96_tables.hpp"
@@ -37,33 +43,6 @@ void t96(double tilt_deg, Drv d, double x, double y, double z, double b[3]) {
   t96_01_(parmod, &x, &y, &z, &b[0], &b[1], &b[2]);
 }
 constexpr Drv kTypical{2.0, -20.0, 0.0, -2.0};
-
-// Jacobian dB_i/dx_j by central differences.
-void jacobian(const Field& f, const double p[3], double h, double d[3][3]) {
-  for (int j = 0; j < 3; ++j) {
-    double a[3] = {p[0], p[1], p[2]}, c[3] = {p[0], p[1], p[2]};
-    a[j] += h;
-    c[j] -= h;
-    double fa[3], fc[3];
-    f(a[0], a[1], a[2], fa);
-    f(c[0], c[1], c[2], fc);
-    for (int i = 0; i < 3; ++i) d[i][j] = (fa[i] - fc[i]) / (2.0 * h);
-  }
-}
-
-// Largest |div B| and |curl B| component relative to |B|/r at a point.
-void div_curl(const Field& f, const double p[3], double* div, double* curl) {
-  double d[3][3], b[3];
-  jacobian(f, p, 1e-4, d);
-  f(p[0], p[1], p[2], b);
-  const double scale = norm(b) / norm(p);
-  *div = std::fabs(d[0][0] + d[1][1] + d[2][2]) / scale;
-  *curl = std::fmax(std::fabs(d[2][1] - d[1][2]),
-                    std::fmax(std::fabs(d[0][2] - d[2][0]), std::fabs(d[1][0] - d[0][1]))) /
-          scale;
-}
-
-// ---- Coefficient tables -------------------------------------------------------
 
 // Counts and the published telling values; entry 7 of the Bx sheet table is
 // the single-precision value of 13.1154.
@@ -130,7 +109,19 @@ TEST(T96Tables, CountsAndTellingValues) {
   EXPECT_EQ(r2_sheet_bx_coef[6], static_cast<double>(13.1154f));
 }
 
-// ---- Building blocks against independent mathematics ------------------------
+// The compiled tables against the published ones, value by value (one entry
+// of the Region-2 sheet, published as a single-precision constant, is the
+// double of its nearest float).
+TEST(T96Tables, PublishedTables) {
+  ext_test::expect_published_table("tsyganenko/t96_r1_sheet_coef.txt", r1_sheet_coef, 79);
+  ext_test::expect_published_table("tsyganenko/t96_r1_shield_par.txt", r1_shield_par, 80);
+  ext_test::expect_published_table("tsyganenko/t96_r2_sheet_bx_coef.txt", r2_sheet_bx_coef, 80, 7);
+  ext_test::expect_published_table("tsyganenko/t96_r2_sheet_by_coef.txt", r2_sheet_by_coef, 80);
+  ext_test::expect_published_table("tsyganenko/t96_r2_sheet_bz_coef.txt", r2_sheet_bz_coef, 80);
+  ext_test::expect_published_table("tsyganenko/t96_shield_ring_current.txt", shield_ring_current, 48);
+  ext_test::expect_published_table("tsyganenko/t96_shield_tail_mode2.txt", shield_tail_mode2, 48);
+  ext_test::expect_published_table("tsyganenko/t96_shield_tail_mode3.txt", shield_tail_mode3, 48);
+}
 
 // J0 and J1 against the standard library; the polynomial approximations hold
 // to better than 1e-7 absolute on both sides of the switch at 3.
@@ -145,162 +136,6 @@ TEST(T96Blocks, BesselFunctions) {
     EXPECT_NEAR(bes0(x), std::cyl_bessel_j(0.0, x), 1e-7);
     EXPECT_NEAR(bes1(x), std::cyl_bessel_j(1.0, x), 1e-7);
   }
-}
-
-// Unit dipoles: on the x axis the x dipole gives 2M along x, the z dipole -M
-// along z.
-TEST(T96Blocks, DipoleTriple) {
-  double b[3][3];
-  dipxyz(1.0, 0.0, 0.0, b);
-  EXPECT_DOUBLE_EQ(b[0][0], 2.0 * kM);
-  EXPECT_EQ(b[0][1], 0.0);
-  EXPECT_EQ(b[0][2], 0.0);
-  EXPECT_DOUBLE_EQ(b[2][2], -kM);
-  dipxyz(0.0, -2.0, 0.0, b);  // the y dipole on its own axis: 2M/8 along y
-  EXPECT_DOUBLE_EQ(b[1][1], 2.0 * kM / 8.0);
-}
-
-// Field of a circular loop of radius rl in the plane z = 0 by numerical
-// Biot-Savart integration, with mu0 I / 4 pi = 1/2 (on the axis the loop
-// gives pi rl^2 / (rl^2 + z^2)^(3/2)). The periodic trapezoid rule converges
-// exponentially away from the wire.
-void biot_savart_loop(double x, double y, double z, double rl, double b[3]) {
-  const int n = 4000;
-  const double pi = 4.0 * std::atan(1.0);
-  b[0] = b[1] = b[2] = 0.0;
-  for (int i = 0; i < n; ++i) {
-    const double t = 2.0 * pi * i / n;
-    const double dl[3] = {-rl * std::sin(t) * 2.0 * pi / n, rl * std::cos(t) * 2.0 * pi / n, 0.0};
-    const double d[3] = {x - rl * std::cos(t), y - rl * std::sin(t), z};
-    const double r3 = std::pow(d[0] * d[0] + d[1] * d[1] + d[2] * d[2], 1.5);
-    b[0] += 0.5 * (dl[1] * d[2] - dl[2] * d[1]) / r3;
-    b[1] += 0.5 * (dl[2] * d[0] - dl[0] * d[2]) / r3;
-    b[2] += 0.5 * (dl[0] * d[1] - dl[1] * d[0]) / r3;
-  }
-}
-
-TEST(T96Blocks, CircleLoopIsBiotSavart) {
-  // Off the axis (complete elliptic integrals), next to the axis (the limit
-  // form below 1e-6), near the plane of the loop and far from it. The
-  // elliptic-integral approximations hold to about 1e-7 relative.
-  const double cases[][4] = {{0.3, 0.4, 0.7, 1.0},  {2.385, -0.61, 1.173, 1.5}, {-0.2, 0.1, 0.05, 2.925},
-                             {5e-7, 0.0, 0.8, 1.0}, {0.0, 0.0, -1.3, 7.83281},  {9.0, -4.0, 6.0, 2.7}};
-  for (const auto& c : cases) {
-    double b[3], want[3];
-    circle(c[0], c[1], c[2], c[3], b);
-    biot_savart_loop(c[0], c[1], c[2], c[3], want);
-    const double tol = 1e-6 * norm(want);
-    EXPECT_NEAR(b[0], want[0], tol) << c[0] << " " << c[1] << " " << c[2];
-    EXPECT_NEAR(b[1], want[1], tol);
-    EXPECT_NEAR(b[2], want[2], tol);
-  }
-  // On the axis: pi rl^2 / (rl^2 + z^2)^(3/2) along z, nothing across.
-  double b[3];
-  circle(0.0, 0.0, 0.8, 1.3, b);
-  const double pi = 4.0 * std::atan(1.0);
-  EXPECT_EQ(b[0], 0.0);
-  EXPECT_EQ(b[1], 0.0);
-  EXPECT_NEAR(b[2], pi * 1.69 / std::pow(1.69 + 0.64, 1.5), 1e-7 * b[2]);
-}
-
-// Crossed loops without inclination are two coincident loops.
-TEST(T96Blocks, CrossedLoopsWithoutInclination) {
-  double b[3], one[3];
-  crosslp(1.7, -0.4, 0.9, b, 0.55, 2.8, 0.0);
-  circle(1.7 - 0.55, -0.4, 0.9, 2.8, one);
-  for (int k = 0; k < 3; ++k) EXPECT_NEAR(b[k], 2.0 * one[k], 1e-12 * norm(one));
-}
-
-// Every elementary source and every curl-free expansion is a potential field
-// away from its sources: div B = 0 and curl B = 0. Finite differences with
-// step 1e-4 resolve both to about 1e-6 of |B|/r.
-TEST(T96Blocks, SourceFieldsArePotentialFields) {
-  const double ps = 0.35;
-  struct Named {
-    const char* name;
-    Field f;
-  } fields[] = {
-      {"crosslp", [](double x, double y, double z, double b[3]) { crosslp(x, y, z, b, 0.55, 2.8, 0.1375); }},
-      {"loops4",
-       [](double x, double y, double z, double b[3]) { loops4(x, y, z, b, -1.775, 4.3, -0.275, 2.7, 0.4312, 1.55); }},
-      {"dipdistr0", [](double x, double y, double z, double b[3]) { dipdistr(x, y, z, b, 0); }},
-      {"dipdistr1", [](double x, double y, double z, double b[3]) { dipdistr(x, y, z, b, 1); }},
-      {"bconic3",
-       [](double x, double y, double z, double b[3]) {
-         double cx[5], cy[5], cz[5];
-         bconic(x, y, z, cx, cy, cz, 5);
-         b[0] = cx[2];
-         b[1] = cy[2];
-         b[2] = cz[2];
-       }},
-      {"r2inner", [](double x, double y, double z, double b[3]) { r2inner(x, y, z, b); }},
-      {"r2outer", [](double x, double y, double z, double b[3]) { r2outer(x, y, z, b); }},
-      {"dipshld", [ps](double x, double y, double z, double b[3]) { dipshld(ps, x, y, z, b); }},
-      {"intercon", [](double x, double y, double z, double b[3]) { intercon(x, y, z, b); }},
-      {"birk1shld", [ps](double x, double y, double z, double b[3]) { birk1shld(ps, x, y, z, b); }},
-      {"birk2shl", [ps](double x, double y, double z, double b[3]) { birk2shl(x, y, z, ps, b); }},
-      {"ring shield",
-       [ps](double x, double y, double z, double b[3]) { shlcar3x3(shield_ring_current, x, y, z, std::sin(ps), b); }},
-      {"tail3 shield",
-       [ps](double x, double y, double z, double b[3]) { shlcar3x3(shield_tail_mode3, x, y, z, std::sin(ps), b); }},
-  };
-  const double points[][3] = {{2.385, -0.61, 1.173}, {-6.6, 3.1, -2.2}, {-12.5, -4.0, 5.5}, {4.0, 5.0, -3.0}};
-  for (const Named& nf : fields)
-    for (const auto& p : points) {
-      double div, curl;
-      div_curl(nf.f, p, &div, &curl);
-      EXPECT_LT(div, 1e-5) << nf.name << " at " << p[0] << " " << p[1] << " " << p[2];
-      EXPECT_LT(curl, 1e-5) << nf.name << " at " << p[0] << " " << p[1] << " " << p[2];
-    }
-}
-
-// Every basis column of the two Region-1 expansions is a potential field
-// (dipoles, loops, conical harmonics), each checked on its own.
-TEST(T96Blocks, Region1BasisColumnsArePotentialFields) {
-  const double ps = 0.35;
-  const double points[][3] = {{2.385, -0.61, 1.173}, {-6.1, 2.3, -1.7}};
-  for (int col = 0; col < 26 + 79; ++col) {
-    const Field f = [ps, col](double x, double y, double z, double b[3]) {
-      const double xi[4] = {x, y, z, ps};
-      double d1[26][3], d2[79][3];
-      const double* v;
-      if (col < 26) {
-        diploop1(xi, d1);
-        v = d1[col];
-      } else {
-        condip1(xi, d2);
-        v = d2[col - 26];
-      }
-      for (int k = 0; k < 3; ++k) b[k] = v[k];
-    };
-    for (const auto& p : points) {
-      double div, curl;
-      div_curl(f, p, &div, &curl);
-      const char* set = col < 26 ? "diploop1" : "condip1";
-      const int n = col < 26 ? col + 1 : col - 25;
-      EXPECT_LT(div, 1e-5) << set << " column " << n;
-      EXPECT_LT(curl, 1e-5) << set << " column " << n;
-    }
-  }
-}
-
-// The tail and ring-current modules carry distributed currents (curl B != 0)
-// but are solenoidal everywhere, bending and warping included.
-TEST(T96Blocks, TailAndRingCurrentAreSolenoidal) {
-  const double points[][3] = {{-6.6, 1.2, 0.5}, {-20.0, 3.0, 4.0}, {5.0, 2.0, 3.0}, {-11.0, -7.0, -1.0}, {0.5, 0.2, 1.2}};
-  for (double ps : {0.0, 0.45, -0.3})
-    for (int mod = 0; mod < 3; ++mod) {
-      const Field f = [ps, mod](double x, double y, double z, double b[3]) {
-        double r[3][3];
-        tailrc96(std::sin(ps), x, y, z, r[0], r[1], r[2]);
-        for (int k = 0; k < 3; ++k) b[k] = r[mod][k];
-      };
-      for (const auto& p : points) {
-        double div, curl;
-        div_curl(f, p, &div, &curl);
-        EXPECT_LT(div, 1e-5) << "module " << mod << " tilt " << ps << " at " << p[0];
-      }
-    }
 }
 
 // On the x axis the cylindrical harmonics have no azimuth; the dipole
@@ -332,32 +167,104 @@ TEST(T96Blocks, ZeroTiltGeometry) {
   EXPECT_EQ(w.zn, 1.4);
 }
 
-// Smooth step, polar functions and the shell parameter in its dipolar limit.
-TEST(T96Blocks, Region2Functions) {
-  EXPECT_EQ(tksi(-0.0451, -0.03, 0.015), 0.0);
-  EXPECT_EQ(tksi(-0.03, -0.03, 0.015), 0.5);
-  EXPECT_EQ(tksi(-0.015, -0.03, 0.015), 1.0);
-  EXPECT_EQ(tksi(0.2, 0.03, 0.015), 1.0);
-  // The two cubic pieces are odd about the centre: t(c + d) = 1 - t(c - d).
-  for (double d : {0.001, 0.006, 0.0149})
-    EXPECT_NEAR(tksi(0.03 + d, 0.03, 0.015), 1.0 - tksi(0.03 - d, 0.03, 0.015), 1e-15);
+// Dipole shielding sets: amplitudes 1-6, length scales (Re) 7-12.
+constexpr double kPerp[12] = {0.24777, -27.003, -0.46815, 7.0637, -1.5918, -0.090317,
+                              57.522,  13.757,  2.01,     10.458, 4.5798,  2.1695};
+constexpr double kPar[12] = {-0.65385, -18.061, -0.40457, -5.0995, 1.2846, 0.078231,
+                             39.592,   13.291,  1.997,    10.062,  4.514,  2.1558};
 
-  EXPECT_DOUBLE_EQ(fexp(1.0, 5.58594), 1.0);
-  EXPECT_DOUBLE_EQ(fexp1(1.0, 23.7125), 1.0);
-  EXPECT_EQ(fexp1(0.0, -16.7125), 1.0);
-  EXPECT_EQ(fexp(-0.4, -9.28828), -fexp(0.4, -9.28828));
-  EXPECT_EQ(fexp1(-0.4, 5.1), fexp1(0.4, 5.1));
+// Shielding of the dipole component across the x axis: cylindrical
+// harmonics of azimuthal order 1 about the x axis (phi measured from y
+// towards z), J0 and J1 of rho / scale, exp(x / scale).
+void perpendicular(double x, double y, double z, double b[3]) {
+  const double rho = std::sqrt(y * y + z * z), sf = z / rho, cf = y / rho;
+  b[0] = b[1] = b[2] = 0.0;
+  for (int i = 0; i < 6; ++i) {
+    const double l = kPerp[i + 6], zeta = rho / l, xi = x / l;
+    const double j0 = bes0(zeta), j1 = bes1(zeta), e = std::exp(xi);
+    if (i < 3) {
+      b[0] -= kPerp[i] * j1 * e * sf;
+      b[1] += kPerp[i] * (2.0 * j1 / zeta - j0) * e * sf * cf;
+      b[2] += kPerp[i] * (j1 / zeta * (sf * sf - cf * cf) - j0 * sf * sf) * e;
+    } else {
+      const double br = (xi * j0 - (zeta * zeta + xi - 1.0) * j1 / zeta) * e * sf;
+      const double bf = (j0 + j1 / zeta * (xi - 1.0)) * e * cf;
+      b[0] += kPerp[i] * (zeta * j0 + xi * j1) * e * sf;
+      b[1] += kPerp[i] * (br * cf - bf * sf);
+      b[2] += kPerp[i] * (br * sf + bf * cf);
+    }
+  }
+}
 
-  // Inside r0 = 1.21563 the point is not stretched: sin^2(colatitude)/r less
-  // sin^2 of the oval colatitude (21 degrees at noon, 26.5 at midnight).
-  const double x = 0.8, y = 0.3, z = 0.5;
-  const double r = std::sqrt(x * x + y * y + z * z);
-  const double theta = 0.3665191 + 0.5 * 0.09599309 * (1.0 - x / std::hypot(x, y));
-  EXPECT_NEAR(xksi(x, y, z), (x * x + y * y) / (r * r * r) - std::sin(theta) * std::sin(theta), 1e-14);
-  EXPECT_EQ(xksi(0.0, 0.0, 0.9), -1.0);  // on the axis
-  // Earthward of the Region-2 shell positive, beyond it negative.
-  EXPECT_GT(xksi(-3.0, 0.0, 0.0), 0.0);
-  EXPECT_LT(xksi(-9.0, 0.0, 0.0), 0.0);
+// Shielding of the dipole component along the x axis: axisymmetric.
+void parallel(double x, double y, double z, double b[3]) {
+  const double rho = std::sqrt(y * y + z * z), sf = z / rho, cf = y / rho;
+  b[0] = b[1] = b[2] = 0.0;
+  for (int i = 0; i < 6; ++i) {
+    const double l = kPar[i + 6], zeta = rho / l, xi = x / l;
+    const double j0 = bes0(zeta), j1 = bes1(zeta), e = std::exp(xi);
+    const double br = i < 3 ? j1 * e : (zeta * j0 + xi * j1) * e;
+    b[0] += i < 3 ? -kPar[i] * j0 * e : kPar[i] * (zeta * j1 - j0 * (xi + 1.0)) * e;
+    b[1] += kPar[i] * br * cf;
+    b[2] += kPar[i] * br * sf;
+  }
+}
+
+// The dipole shielding field is the perpendicular set times cos(tilt) plus
+// the parallel set times sin(tilt).
+TEST(T96Harmonics, DipoleShieldingFromItsCoefficients) {
+  const double points[][3] = {{-3.0, 4.0, -2.5}, {6.0, -1.0, 3.0}, {-20.0, 8.0, 5.0}, {2.0, 0.3, -9.0}};
+  for (double ps : {0.0, 0.35, -0.5})
+    for (const auto& p : points) {
+      double got[3], h[3], q[3];
+      kest::t96::dipshld(ps, p[0], p[1], p[2], got);
+      perpendicular(p[0], p[1], p[2], h);
+      parallel(p[0], p[1], p[2], q);
+      const double want[3] = {h[0] * std::cos(ps) + q[0] * std::sin(ps), h[1] * std::cos(ps) + q[1] * std::sin(ps),
+                              h[2] * std::cos(ps) + q[2] * std::sin(ps)};
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 1e-12 * norm(want)) << ps << " " << p[0] << " " << k;
+    }
+}
+
+// Interconnection field: minus the gradient of sum c_l exp(x S) cos(y/p_i)
+// sin(z/r_k), S = sqrt(1/p_i^2 + 1/r_k^2), term l = 3(i - 1) + k.
+constexpr double kC[9] = {-8.411078731, 5932254.951,  -9073284.93,  -11.68794634, 6027598.824,
+                          -9218378.368, -6.508798398, -11824.42793, 18015.66212};
+constexpr double kP[3] = {7.99754043, 13.9669886, 90.24475036};
+constexpr double kR[3] = {16.75728834, 1015.645781, 1553.493216};
+
+void intercon_by_hand(double x, double y, double z, double b[3]) {
+  b[0] = b[1] = b[2] = 0.0;
+  for (int i = 0; i < 3; ++i)
+    for (int k = 0; k < 3; ++k) {
+      const double p = kP[i], r = kR[k], s = std::sqrt(1.0 / (p * p) + 1.0 / (r * r)), e = std::exp(x * s);
+      const double c = kC[3 * i + k];
+      b[0] += c * -s * e * std::cos(y / p) * std::sin(z / r);
+      b[1] += c * e / p * std::sin(y / p) * std::sin(z / r);
+      b[2] += c * -e / r * std::cos(y / p) * std::cos(z / r);
+    }
+}
+
+// On the x axis only the z component is left; off it all three agree with
+// the written-out sum. The large amplitudes of the nearly equal z scales
+// cancel to a few nT, so the comparison is made against the size of the
+// largest single term.
+TEST(T96Harmonics, InterconnectionFromItsCoefficients) {
+  for (double x : {-10.0, 0.0, 7.5}) {
+    double b[3], want[3];
+    kest::t96::intercon(x, 0.0, 0.0, b);
+    intercon_by_hand(x, 0.0, 0.0, want);
+    EXPECT_EQ(b[0], 0.0);
+    EXPECT_EQ(b[1], 0.0);
+    EXPECT_NEAR(b[2], want[2], 1e-12 * 1e4 * std::exp(x / 7.99754043)) << x;
+  }
+  const double points[][3] = {{-6.0, 3.0, 2.0}, {5.0, -8.0, 4.0}, {-25.0, 12.0, -9.0}};
+  for (const auto& p : points) {
+    double b[3], want[3];
+    kest::t96::intercon(p[0], p[1], p[2], b);
+    intercon_by_hand(p[0], p[1], p[2], want);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(b[k], want[k], 1e-12 * 1e4 * std::exp(p[0] / 7.99754043)) << p[0] << " " << k;
+  }
 }
 
 // ---- Shielding: each shielded module has almost no field normal to the
@@ -405,86 +312,147 @@ TEST(T96Shielding, NormalFieldVanishesOnTheMagnetopause) {
   }
 }
 
-// ---- Region 1: zones and continuity ----------------------------------------
+struct Drivers {
+  double pdyn, dst, by, bz;
+};
 
-// Point of foot colatitude t (rad) at distance r and azimuth pas in the
-// deformed dipole frame, for tilt ps (inverse of the foot mapping
-// sin t = sin(tas) / (sin^6(tas) (1 - r^3) + r^3)^(1/6)).
-void region1_point(double ps, double r, double t, double pas, bool north, double p[3]) {
-  double s, c;
-  hinged_tilt(ps, r, &s, &c);
-  const double st = std::sqrt(r) / std::pow(r * r * r + std::pow(std::sin(t), -6.0) - 1.0, 1.0 / 6.0);
-  const double ct = (north ? 1.0 : -1.0) * std::sqrt(1.0 - st * st);
-  const double xb = r * st * std::cos(pas), yb = r * st * std::sin(pas), zb = r * ct;
-  p[0] = xb * c + zb * s;
-  p[1] = yb;
-  p[2] = -xb * s + zb * c;
+// The model field from its definition (Tsyganenko 1995, 1996; T96_01
+// constants), with the module fields taken from the module routines.
+void t96_by_hand(double tilt_deg, const Drivers& d, double x, double y, double z, double out[3]) {
+  const double pi = 4.0 * std::atan(1.0);
+  double ps = tilt_deg * pi / 180.0;
+  // Pressure-corrected Dst; the Dst weight is the single-precision 0.8.
+  const double dstar = static_cast<double>(0.8f) * d.dst - 13.0 * std::sqrt(d.pdyn);
+  const double bt = std::sqrt(d.by * d.by + d.bz * d.bz);
+  // Clock angle in (0, 2 pi]; 0 only for a zero IMF.
+  double theta = 0.0;
+  if (!(d.by == 0.0 && d.bz == 0.0)) {
+    theta = std::atan2(d.by, d.bz);
+    if (theta <= 0.0) theta += 8.0 * std::atan(1.0);
+  }
+  const double ct = std::cos(theta), st = std::sin(theta);
+  const double eps = 718.5 * std::sqrt(d.pdyn) * bt * std::sin(theta / 2.0);
+  const double fe = eps / 3630.7 - 1.0, fp = std::sqrt(d.pdyn / 2.0) - 1.0;
+  const double a_rc = -(1.162 * dstar);
+  const double a_t2 = 22.344 + 18.5 * fp + 2.602 * fe;
+  const double a_t3 = 6.903 + 5.287 * fp;
+  const double a_r1 = 0.579 + 0.4462 * fe;
+  const double a_r2 = 20.0 * a_r1;
+  const double a_ic = 0.785 * bt;
+  const double kappa = std::pow(d.pdyn / 2.0, 0.14);
+  const double ys = y * ct - z * st, zs = z * ct + y * st;
+  const double fimf = std::exp(x / 20.0 - (ys / 10.0) * (ys / 10.0));
+  const double outer[3] = {0.0, 0.785 * d.by * fimf, 0.785 * d.bz * fimf};
+
+  // Magnetopause coordinate of the unscaled point: an ellipsoid about the x
+  // axis continued tailward as a cylinder.
+  const double x0 = 5.48 / kappa, a = 70.0 / kappa, rho2 = y * y + z * z;
+  const double m = std::fmax(a + x - x0, 0.0);
+  const double A = a * a + rho2 + m * m;
+  const double sigma = std::sqrt((A + std::sqrt(A * A - 4.0 * a * a * m * m)) / (2.0 * a * a));
+
+  double q[3], px = x, py = y, pz = z;
+  if (sigma >= 1.08 + 0.005) {
+    dipole_(&ps, &px, &py, &pz, &q[0], &q[1], &q[2]);
+    for (int k = 0; k < 3; ++k) out[k] = outer[k] - q[k];
+    return;
+  }
+  double X = kappa * x, Y = kappa * y, Z = kappa * z;
+  double c[3], rc[3], t2[3], t3[3], r1[3], r2[3], ic[3];
+  kest::t96::dipshld(ps, X, Y, Z, c);
+  kest::t96::tailrc96(std::sin(ps), X, Y, Z, rc, t2, t3);
+  birk1tot_02_(&ps, &X, &Y, &Z, &r1[0], &r1[1], &r1[2]);
+  birk2tot_02_(&ps, &X, &Y, &Z, &r2[0], &r2[1], &r2[2]);
+  kest::t96::intercon(X, kappa * ys, kappa * zs, ic);
+  const double in[3] = {ic[0], ic[1] * ct + ic[2] * st, ic[2] * ct - ic[1] * st};
+  double f[3];
+  for (int k = 0; k < 3; ++k)
+    f[k] = kappa * kappa * kappa * c[k] + a_rc * rc[k] + a_t2 * t2[k] + a_t3 * t3[k] + a_r1 * r1[k] +
+           a_r2 * r2[k] + a_ic * in[k];
+  if (sigma < 1.08 - 0.005) {
+    for (int k = 0; k < 3; ++k) out[k] = f[k];
+    return;
+  }
+  const double fint = 0.5 * (1.0 - (sigma - 1.08) / 0.005), fext = 0.5 * (1.0 + (sigma - 1.08) / 0.005);
+  dipole_(&ps, &px, &py, &pz, &q[0], &q[1], &q[2]);
+  for (int k = 0; k < 3; ++k) out[k] = (f[k] + q[k]) * fint + outer[k] * fext - q[k];
 }
 
-// The field is continuous across the four internal boundaries of the
-// transition layers (the oval at 12 degrees from the pole at noon, 20 at
-// midnight, layers 2 degrees wide), and each side is the zone it should be.
-TEST(T96Region1, ContinuousAcrossZoneBoundaries) {
-  const double deg = 0.01745329, h = 0.034906, eps = 2e-7;
-  for (double ps : {0.0, 0.3})
-    for (double r : {1.5, 3.0, 6.0, 10.0})
-      for (double pas : {0.0, 1.5, 3.0}) {
-        const double tn = 12.0 * deg + 8.0 * deg * std::sin(pas / 2) * std::sin(pas / 2);
-        // (foot colatitude of the boundary, hemisphere, zone below, zone above)
-        struct Edge {
-          double t;
-          bool north;
-          int below, above;
-        } edges[] = {{tn - h, true, 1, 3}, {tn + h, true, 3, 2}, {tn - h, false, 1, 4}, {tn + h, false, 4, 2}};
-        for (const Edge& e : edges) {
-          double p1[3], p2[3], b1[3], b2[3];
-          region1_point(ps, r, e.t - eps, pas, e.north, p1);
-          region1_point(ps, r, e.t + eps, pas, e.north, p2);
-          double pp = ps;
-          birk1tot_02_(&pp, &p1[0], &p1[1], &p1[2], &b1[0], &b1[1], &b1[2]);
-          EXPECT_EQ(birk1_last_zone(), e.below) << r << " " << pas;
-          birk1tot_02_(&pp, &p2[0], &p2[1], &p2[2], &b2[0], &b2[1], &b2[2]);
-          EXPECT_EQ(birk1_last_zone(), e.above) << r << " " << pas;
-          const double jump[3] = {b2[0] - b1[0], b2[1] - b1[1], b2[2] - b1[2]};
-          EXPECT_LT(norm(jump), 1e-4 * norm(b1)) << "tilt " << ps << " r " << r << " pas " << pas;
-        }
+// The drivers reach each branch of the clock angle: By < 0 (atan2 negative,
+// turned by 2 pi, so that sin(theta/2) stays positive), By > 0, a purely
+// northward IMF (theta = 2 pi), a purely southward one, and a zero IMF; and
+// pressures below, at and above the reference 2 nPa.
+TEST(T96Sum, EntryIsTheDefinedSumOfItsModules) {
+  const Drivers drivers[] = {{2.0, -20.0, -4.0, -3.0}, {2.0, -20.0, 4.0, -3.0}, {3.5, -60.0, 0.0, 6.0},
+                             {0.8, 10.0, 0.0, -8.0},   {6.0, -95.0, 0.0, 0.0},  {1.2, -5.0, -7.0, 2.5}};
+  // Points inside the magnetosphere, near the Region-1 and Region-2 layers,
+  // in the tail, and on the Sun-Earth line inside, across and beyond the
+  // boundary layer (for Pdyn = 2 it spans x = 10.73 .. 11.43).
+  const double points[][3] = {{-6.6, 1.0, 1.5}, {3.0, -2.0, 4.0},  {-15.0, 5.0, -3.0}, {-30.0, -8.0, 6.0},
+                              {1.2, 0.5, 2.8},  {8.0, 0.0, 0.0},   {11.1, 0.0, 0.0},   {11.3, 0.5, -0.3},
+                              {14.0, 3.0, 2.0}, {-20.0, 25.0, 0.0}};
+  for (double tilt : {0.0, 17.0, -28.0})
+    for (const Drivers& d : drivers)
+      for (const auto& p : points) {
+        kest::dip_ang.tilt = tilt;
+        double parmod[4] = {d.pdyn, d.dst, d.by, d.bz};
+        double x = p[0], y = p[1], z = p[2], got[3], want[3];
+        t96_01_(parmod, &x, &y, &z, &got[0], &got[1], &got[2]);
+        t96_by_hand(tilt, d, p[0], p[1], p[2], want);
+        const double scale = std::sqrt(want[0] * want[0] + want[1] * want[1] + want[2] * want[2]) + 1.0;
+        for (int k = 0; k < 3; ++k)
+          EXPECT_NEAR(got[k], want[k], 1e-12 * scale)
+              << "tilt " << tilt << " drivers " << d.pdyn << "," << d.dst << "," << d.by << "," << d.bz << " point "
+              << p[0] << "," << p[1] << "," << p[2] << " component " << k;
       }
 }
 
-// ---- Region 2: continuity across the blending layers ----------------------
-
-// Along rays in the dipole-aligned frame the shell parameter falls through
-// the layer bounds -0.045, -0.015, 0.015 and 0.045; the field is continuous
-// across each.
-TEST(T96Region2, ContinuousAcrossBlendingLayers) {
-  const double dirs[][3] = {{-1.0, 0.0, 0.05}, {0.6, 0.7, 0.3}, {-0.3, -0.9, -0.2}};
-  for (double ps : {0.0, 0.25})
-    for (const auto& d : dirs) {
-      const double dn = norm(d);
-      const double c = std::cos(ps), s = std::sin(ps);
-      auto k_at = [&](double r) {
-        const double x = r * d[0] / dn, y = r * d[1] / dn, z = r * d[2] / dn;
-        return xksi(x * c - z * s, y, z * c + x * s);
-      };
-      for (double bound : {0.045, 0.015, -0.015, -0.045}) {
-        double lo = 1.5, hi = 25.0;  // k falls from positive to negative
-        ASSERT_GT(k_at(lo), bound);
-        ASSERT_LT(k_at(hi), bound);
-        for (int it = 0; it < 80; ++it) {
-          const double mid = 0.5 * (lo + hi);
-          (k_at(mid) > bound ? lo : hi) = mid;
-        }
-        double b1[3], b2[3];
-        const double r1 = lo - 1e-7, r2 = hi + 1e-7;
-        r2_birk(r1 * d[0] / dn, r1 * d[1] / dn, r1 * d[2] / dn, ps, b1);
-        r2_birk(r2 * d[0] / dn, r2 * d[1] / dn, r2 * d[2] / dn, ps, b2);
-        const double jump[3] = {b2[0] - b1[0], b2[1] - b1[1], b2[2] - b1[2]};
-        EXPECT_LT(norm(jump), 1e-4 * norm(b1)) << "bound " << bound << " tilt " << ps;
-      }
-    }
+// Dst enters only through the ring-current amplitude -1.162 D*, with D*
+// weighting Dst by the single-precision 0.8: two Dst values 100 nT apart
+// differ by 1.162 x 0.800000011920929 x 100 times the ring-current module,
+// which tells that weight from the double 0.8 (a difference of 1.4e-6 of the
+// module field).
+TEST(T96Sum, DstWeightIsTheSinglePrecisionValue) {
+  kest::dip_ang.tilt = 0.0;
+  double x = -6.0, y = 1.0, z = 0.5, lo[3], hi[3];
+  double p_lo[4] = {2.0, -90.0, 0.0, -2.0}, p_hi[4] = {2.0, 10.0, 0.0, -2.0};
+  t96_01_(p_lo, &x, &y, &z, &lo[0], &lo[1], &lo[2]);
+  t96_01_(p_hi, &x, &y, &z, &hi[0], &hi[1], &hi[2]);
+  double rc[3], t2[3], t3[3];
+  kest::t96::tailrc96(0.0, x, y, z, rc, t2, t3);  // kappa = 1 at 2 nPa
+  const double w = 1.162 * static_cast<double>(0.8f) * 100.0;
+  for (int k : {0, 2}) {
+    ASSERT_GT(std::fabs(rc[k]), 0.01);
+    EXPECT_NEAR(lo[k] - hi[k], w * rc[k], 1e-9 * std::fabs(w * rc[k])) << k;
+    EXPECT_GT(std::fabs(lo[k] - hi[k] - 1.162 * 0.8 * 100.0 * rc[k]), 5e-9 * std::fabs(w * rc[k])) << k;
+  }
 }
 
-// ---- The whole model --------------------------------------------------------
+// On the Sun-Earth line the radicand of the magnetopause coordinate is
+// (a^2 - m^2)^2, which vanishes at x = x0 = 5.48 / kappa; there it is the
+// difference of two equal numbers of order 4 a^4, and rounding must not turn
+// it into a negative number whose root is not a number. The field on and
+// next to the line around x0 is finite and continuous.
+TEST(T96Sum, FiniteOnTheSunEarthLineAtTheMagnetopauseOffset) {
+  for (double pdyn : {0.5, 2.0, 7.0}) {
+    const double x0 = 5.48 / std::pow(pdyn / 2.0, 0.14);
+    double parmod[4] = {pdyn, -20.0, 1.0, -2.0};
+    kest::dip_ang.tilt = 10.0;
+    double xr = x0 + 1e-5, yr = 0.0, zr = 0.0, ref[3];
+    t96_01_(parmod, &xr, &yr, &zr, &ref[0], &ref[1], &ref[2]);
+    int bad = 0;
+    for (int k = -300; k <= 300; ++k)
+      for (double rho : {0.0, 1e-9}) {
+        double x = x0 * (1.0 + k * 1e-11), y = rho, z = 0.0, b[3];
+        t96_01_(parmod, &x, &y, &z, &b[0], &b[1], &b[2]);
+        for (int c = 0; c < 3; ++c) {
+          if (!std::isfinite(b[c])) ++bad;
+          else EXPECT_NEAR(b[c], ref[c], 1e-3) << pdyn << " " << k << " " << c;
+        }
+      }
+    EXPECT_EQ(bad, 0) << "Pdyn " << pdyn;
+  }
+}
 
 // Outside the magnetopause only the penetrated IMF remains, less the model
 // dipole: on the Sun-Earth line at zero tilt with By = 0 both lie along z,
@@ -558,66 +526,6 @@ TEST(T96Model, ContinuousAcrossBoundaryLayer) {
     }
 }
 
-// Mirror symmetries of the model. With By = 0 the IMF lies in the noon-
-// midnight plane and every current system is symmetric under y -> -y:
-// B(x, -y, z) = (Bx, -By, Bz), at any tilt. With no IMF, reversing the tilt
-// mirrors the magnetosphere in z: B(x, y, -z; -tilt) = (-Bx, -By, Bz).
-TEST(T96Model, MirrorSymmetries) {
-  const double points[][3] = {{-6.6, 1.2, 0.5}, {-20.0, 3.0, 4.0}, {5.0, 2.0, 3.0},   {-3.0, 1.0, 4.0},
-                              {2.0, 0.5, 3.0},  {-10.0, 5.0, 1.0}, {0.5, 0.2, 1.2},   {-8.0, 2.0, -3.0},
-                              {1.0, -1.5, -0.4}, {9.0, 6.0, 3.0},  {-30.0, 8.0, -6.0}, {-1.1, 9.0, 0.0}};
-  for (const auto& p : points) {
-    double b1[3], b2[3];
-    t96(23.0, {3.0, -45.0, 0.0, -6.0}, p[0], p[1], p[2], b1);
-    t96(23.0, {3.0, -45.0, 0.0, -6.0}, p[0], -p[1], p[2], b2);
-    const double tol = 1e-9 * norm(b1);
-    EXPECT_NEAR(b2[0], b1[0], tol) << p[0] << " " << p[1] << " " << p[2];
-    EXPECT_NEAR(b2[1], -b1[1], tol);
-    EXPECT_NEAR(b2[2], b1[2], tol);
-
-    t96(18.0, {1.5, -10.0, 0.0, 0.0}, p[0], p[1], p[2], b1);
-    t96(-18.0, {1.5, -10.0, 0.0, 0.0}, p[0], p[1], -p[2], b2);
-    EXPECT_NEAR(b2[0], -b1[0], 1e-9 * norm(b1)) << p[0] << " " << p[1] << " " << p[2];
-    EXPECT_NEAR(b2[1], -b1[1], 1e-9 * norm(b1));
-    EXPECT_NEAR(b2[2], b1[2], 1e-9 * norm(b1));
-  }
-  // The Region-2 sheet alone: Bx and By change sign under z -> -z, Bz not.
-  double s1[3], s2[3];
-  r2sheet(-5.0, 2.0, 1.3, s1);
-  r2sheet(-5.0, 2.0, -1.3, s2);
-  EXPECT_NEAR(s2[0], -s1[0], 1e-12 * norm(s1));
-  EXPECT_NEAR(s2[1], -s1[1], 1e-12 * norm(s1));
-  EXPECT_NEAR(s2[2], s1[2], 1e-12 * norm(s1));
-}
-
-// div B = 0 of the whole model, relative to |B|/r, where no layer of the
-// Birkeland systems passes: those are interpolated (Region-1 transition
-// layers) or fitted component by component (Region-2 sheet) and are not
-// solenoidal there. Points in the lobes, the dayside and the inner
-// magnetosphere, away from both.
-TEST(T96Model, SolenoidalAwayFromBirkelandLayers) {
-  const double points[][4] = {// x, y, z, tilt (degrees)
-                              {-20.0, 3.0, 4.0, 25.0}, {5.0, 2.0, 3.0, 25.0}, {-10.0, -5.0, 1.0, 0.0},
-                              {-8.0, 2.0, -3.0, 0.0},  {2.0, 0.5, 3.0, 0.0},  {-3.0, 1.0, 4.0, 0.0},
-                              {-25.0, -6.0, 8.0, -20.0}};
-  for (const auto& p : points) {
-    // Guard: with Pdyn = 2 the modules see the point unscaled; it must lie
-    // outside the Region-1 transition layers and the Region-2 sheet and its
-    // blending layers (|xksi| > 0.045).
-    double ps = p[3] * 4.0 * std::atan(1.0) / 180.0, x = p[0], y = p[1], z = p[2], r1[3];
-    birk1tot_02_(&ps, &x, &y, &z, &r1[0], &r1[1], &r1[2]);
-    ASSERT_LE(birk1_last_zone(), 2) << p[0] << " " << p[1];
-    const double c = std::cos(ps), s = std::sin(ps);
-    ASSERT_GT(std::fabs(xksi(x * c - z * s, y, z * c + x * s)), 0.046) << p[0] << " " << p[1];
-    const Field f = [&p](double x, double y, double z, double b[3]) { t96(p[3], kTypical, x, y, z, b); };
-    double d[3][3], b[3];
-    jacobian(f, p, 1e-4, d);
-    f(p[0], p[1], p[2], b);
-    const double div = d[0][0] + d[1][1] + d[2][2];
-    EXPECT_LT(std::fabs(div), 1e-5 * norm(b) / std::hypot(p[0], p[1], p[2])) << p[0] << " " << p[1];
-  }
-}
-
 // Magnitudes for typical drivers (Pdyn 2 nPa, Dst -20 nT, By 0, Bz -2 nT):
 // tail lobes of about 20 nT at x = -20 Re (field plus dipole), sunward in
 // the north and antisunward in the south; the field at the Earth depressed
@@ -687,7 +595,79 @@ TEST(T96Model, InterconnectionFieldFollowsTheImf) {
   }
 }
 
-// ---- Through the field entry ------------------------------------------------
+// Reference values: from tests/reference/extfield/t96.py, an evaluation of
+// the published formulas written apart from the library, using only the
+// coefficient tables of data/tsyganenko. The rows below lie where the sums
+// are well conditioned and agree with it to better than 1e-12 of |B|; the
+// tolerance is 1e-10 of |B|. It tells apart, for instance, the
+// single-precision exponent of the Region-1 boundary points from the double
+// one (1e-7 of |B| in the transition layers).
+constexpr double kTol = 1e-10;
+
+void expect_vec(const double got[3], const double want[3], const char* what, int row) {
+  const double n = std::sqrt(want[0] * want[0] + want[1] * want[1] + want[2] * want[2]);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], kTol * n) << what << " row " << row << " component " << k;
+}
+
+// Ring current and tail modes 2 and 3, each with its shielding field, for
+// the sine of the tilt: inner magnetosphere, near and far tail, dayside.
+TEST(T96Reference, TailAndRingCurrent) {
+  const struct {
+    double sps, x, y, z;
+    double b[9];  // ring current, tail mode 2, tail mode 3
+  } rows[] = {
+      {0.3, -6.0, 1.0, 1.5,
+       {-0.2854085693253321, 0.021986404365875237, -0.55650615550488824, -0.44597701815942792,
+        0.0090169030728620703, -1.2849276607569133, -0.007952817806416608, -0.00069502183954747146,
+        -0.26941375069551998}},
+      {-0.4, -15.0, 5.0, -3.0,
+       {-0.0048329661874363557, -0.013091191678860484, 0.096408716118362547, 0.15313660384454456,
+        -0.066373059632104492, -0.34334001245136175, 0.023508649430667022, 0.0031227074781472902,
+        -0.45186593798488739}},
+      {0.5, -30.0, -8.0, 6.0,
+       {0.015485914745181673, 0.0026510088757191429, 0.022345511498930236, 0.3489384316633381,
+        0.059289574893879572, 0.062169231337986713, 0.46684981798911157, 0.0031321942884680151,
+        -0.36975245105692778}},
+      {0.0, 4.0, -3.0, 1.0,
+       {-0.24034855270303157, 0.19372230943134555, -0.79138736500203954, 0.048318662895387492,
+        0.019649411131052244, -0.62863781276573083, 0.010118832331589236, -0.00019285124932899995,
+        -0.12563186556591063}},
+  };
+  int row = 0;
+  for (const auto& r : rows) {
+    double rc[3], t2[3], t3[3];
+    kest::t96::tailrc96(r.sps, r.x, r.y, r.z, rc, t2, t3);
+    expect_vec(rc, r.b, "ring current", row);
+    expect_vec(t2, r.b + 3, "tail mode 2", row);
+    expect_vec(t3, r.b + 6, "tail mode 3", row);
+    ++row;
+  }
+}
+
+// The whole model at unscaled GSM points: inside (three driver sets and
+// tilts), in the boundary layer and outside the magnetopause.
+TEST(T96Reference, ModelInsideAcrossAndOutside) {
+  const struct {
+    double parmod[4];  // Pdyn, Dst, By, Bz
+    double x, y, z, tilt_deg;
+    double b[3];
+  } rows[] = {
+      {{2.0, -20.0, 3.0, -5.0}, -10.0, 3.0, 2.0, 10.0, {13.004804893526515, -1.6962509686135072, -16.29652698894802}},
+      {{5.5, -80.0, -7.0, -9.0}, -4.0, -1.5, 3.5, -25.0, {76.35495511117729, 12.284901114357933, -45.449149389961804}},
+      {{0.7, 15.0, 2.0, 6.0}, -35.0, 10.0, -4.0, 30.0, {-6.5356144542849854, 1.2215538606982377, -0.73639672742228524}},
+      {{2.0, -30.0, -2.0, -3.0}, 11.0, 0.5, 0.3, 5.0, {3.3957888313447717, -2.1367721406774054, 15.341698796580062}},
+      {{2.0, -30.0, 0.0, 4.0}, 12.0, 1.0, -1.0, -5.0, {-7.2160421512677653, -0.72721134054539183, -10.873289718324511}},
+  };
+  int row = 0;
+  for (const auto& r : rows) {
+    kest::dip_ang.tilt = r.tilt_deg;
+    double parmod[4] = {r.parmod[0], r.parmod[1], r.parmod[2], r.parmod[3]};
+    double x = r.x, y = r.y, z = r.z, b[3];
+    t96_01_(parmod, &x, &y, &z, &b[0], &b[1], &b[2]);
+    expect_vec(b, r.b, "model", row++);
+  }
+}
+
 
 struct FieldCall {
   int kext = 7;
