@@ -171,8 +171,9 @@ void refuse_same_file(const std::string& in_name, const std::string& out_name) {
 
 // sgp4_tle1: propagates the element sets of a two-line element file.
 // Given:    runtype  int  0: every set from its epoch to the epoch of the next
-//                     later set (the last set over one day); 1: the first set
-//                     over the caller's window
+//                     later set (the last set of the file, having none, is not
+//                     propagated: a single set writes an empty file); 1: the
+//                     first set over the caller's window
 //           startsfe, stopsfe  double  window, s from the epoch (runtype 1)
 //           deltasec  double  step, s (60 s when 0 or below)
 //           infile, infile_len  bytes, int  element file name (ending

@@ -292,11 +292,6 @@ double days_between(int yy1, double days1, int yy2, double days2) {
   return static_cast<double>(jan1_gap) + (days2 - days1);
 }
 
-// Window of the last element set of a file in look-ahead mode, minutes after
-// its epoch: with no later set to bound it, the set is propagated over one
-// day.
-constexpr double last_set_window = 1440.0;
-
 }  // namespace
 
 // twoline2rvsgp4: reads, converts and initialises the next element set.
@@ -329,9 +324,9 @@ constexpr double last_set_window = 1440.0;
 //              skipped, wherever a line is read.
 //           2. Mode 'Y' passes over sets whose epoch is not later than the
 //              current one, with a note on standard output, after reading
-//              and checking every field of them; the last set of
-//              the file gets the window 0 to 1440 minutes (one day after its
-//              epoch).
+//              and checking every field of them. The last set of the file
+//              has no later epoch to end its window: it is read and checked,
+//              not initialised, and end_code is 999.
 //           3. Two-digit years below 50 are 20yy, others 19yy.
 extern "C" void twoline2rvsgp4_(int* /*setcount*/, char* run_mode, int* gravity_set,
                                 double* start, double* stop, double* /*step*/,
@@ -380,9 +375,11 @@ extern "C" void twoline2rvsgp4_(int* /*setcount*/, char* run_mode, int* gravity_
     for (;;) {
       Line next;
       if (!read_line(next)) {
-        *start = 0.0;
-        *stop = last_set_window;
-        break;
+        // No later set bounds this one's window: the last set of the file
+        // is not propagated. Its fields have been read and checked above,
+        // so a broken last set still stops the run.
+        *end_code = 999;
+        return;
       }
       if (next.text[0] != '1') check_line(next, '1');  // refused with its message
       int next_yy;

@@ -60,17 +60,17 @@ std::string decy_text(int year, int doy, double seconds_of_day) {
   return buf;
 }
 
-TEST(TleDriver, ModeZeroWindowsJoinAtTheNextEpochAndTheLastSetGetsOneDay) {
-  // Days 100 and 101 of 2006 (10 and 11 April), one-minute steps.
+TEST(TleDriver, ModeZeroWindowsEndAtTheNextEpochAndTheLastSetIsNotPropagated) {
+  // Days 100 and 101 of 2006 (10 and 11 April), one-minute steps: the first
+  // set from one minute after its epoch up to the second epoch (1440 lines);
+  // the second set, having no later set to end its window, gives none.
   TleRun run(set_at("06100.00000000") + set_at("06101.00000000"));
   const auto lines = run.go(0, 0.0, 0.0, 60.0);
-  ASSERT_EQ(lines.size(), 2880u);
+  ASSERT_EQ(lines.size(), 1440u);
   EXPECT_EQ(when(lines[0]), "10/04/2006   0: 1: 0.000000");
   EXPECT_EQ(when(lines[1439]), "11/04/2006   0: 0: 0.000000");
-  EXPECT_EQ(when(lines[1440]), "11/04/2006   0: 1: 0.000000");
-  EXPECT_EQ(when(lines[2879]), "12/04/2006   0: 0: 0.000000");
   EXPECT_EQ(lines[0].substr(27, 14), " " + decy_text(2006, 100, 60.0));
-  EXPECT_EQ(lines[2879].substr(27, 14), " " + decy_text(2006, 102, 0.0));
+  EXPECT_EQ(lines[1439].substr(27, 14), " " + decy_text(2006, 101, 0.0));
   for (const auto& l : lines) ASSERT_EQ(l.size(), 93u);
 }
 
@@ -79,10 +79,9 @@ TEST(TleDriver, ModeZeroWindowsJoinAtEpochsInsideTheDay) {
   // end of 2006: the joining line lies exactly on the later epoch.
   TleRun run(set_at("06365.82412014") + set_at("07001.32412014"));
   const auto lines = run.go(0, 0.0, 0.0, 60.0);
-  ASSERT_EQ(lines.size(), 720u + 1440u);
+  ASSERT_EQ(lines.size(), 720u);
   EXPECT_EQ(when(lines[0]), "31/12/2006  19:47:43.980096");
   EXPECT_EQ(when(lines[719]), "01/01/2007   7:46:43.980096");
-  EXPECT_EQ(when(lines[720]), "01/01/2007   7:47:43.980096");
   // The decimal year counts whole seconds: 19:47:43 of day 365, the 0.980096 s
   // dropped (2006.99952001; with the fraction it would read 2006.99952004).
   EXPECT_EQ(lines[0].substr(27, 14), " " + decy_text(2006, 365, 19 * 3600 + 47 * 60 + 43.0));
@@ -90,23 +89,27 @@ TEST(TleDriver, ModeZeroWindowsJoinAtEpochsInsideTheDay) {
 
 TEST(TleDriver, ModeZeroPassesOverAnEarlierSetAndSaysSo) {
   // Epochs day 10, day 5, day 20 of 2006; one-day steps: the day-10 set up to
-  // day 20, the day-5 set passed over, the day-20 set (last) one day.
+  // day 20, the day-5 set passed over, the day-20 set (last) not propagated.
   TleRun run("# three sets\n" + set_at("06010.00000000") + set_at("06005.00000000") +
           set_at("06020.00000000"));
   testing::internal::CaptureStdout();
   const auto lines = run.go(0, 0.0, 0.0, 86400.0);
   const std::string out = testing::internal::GetCapturedStdout();
-  ASSERT_EQ(lines.size(), 11u);
+  ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(when(lines[0]), "11/01/2006   0: 0: 0.000000");
   EXPECT_EQ(when(lines[9]), "20/01/2006   0: 0: 0.000000");
-  EXPECT_EQ(when(lines[10]), "21/01/2006   0: 0: 0.000000");
   EXPECT_EQ(out, " # Element set at line 4 passed over: its epoch is not later than the set before it\n");
 }
 
-TEST(TleDriver, ASingleSetWithCommentsIsPropagatedOverOneDay) {
+// A single set with comment lines around and between its lines: run type 0
+// writes an empty output file (the set, being the last, is not propagated);
+// run type 1 propagates it over the day after its epoch.
+TEST(TleDriver, ASingleSetWithComments) {
   const std::string l1 = "1 06251U 62025E   06100.50000000" + line1_tail;
   TleRun run("# first comment\n#\n" + l1 + "\n# between the two lines\n" + line2 + "\n# end\n\n");
-  const auto lines = run.go(0, 0.0, 0.0, 3600.0);
+  EXPECT_TRUE(run.go(0, 0.0, 0.0, 3600.0).empty());
+  EXPECT_TRUE(orbit_test::exists(run.out));
+  const auto lines = run.go(1, 0.0, 0.0, 3600.0);
   ASSERT_EQ(lines.size(), 24u);
   EXPECT_EQ(when(lines[0]), "10/04/2006  13: 0: 0.000000");
   EXPECT_EQ(when(lines[23]), "11/04/2006  12: 0: 0.000000");
@@ -199,7 +202,7 @@ TEST(TleDriver, TwoCallsWriteTheSameFile) {
   TleRun run(set_at("06100.00000000") + set_at("06100.50000000"));
   const auto first = run.go(0, 0.0, 0.0, 600.0);
   const auto second = run.go(0, 0.0, 0.0, 600.0);
-  EXPECT_EQ(first.size(), 72u + 144u);
+  EXPECT_EQ(first.size(), 72u);
   EXPECT_EQ(first, second);
 }
 
@@ -365,13 +368,14 @@ TEST(TleDriver, PositionsAgreeWithTheCoreAndFrameChain) {
   }
 }
 
-// The shipped example: one set, propagated over the day after its epoch.
+// The shipped example: one set, propagated by run type 1 over the day after
+// its epoch (stop not after start).
 TEST(TleDriver, ExampleElementFile) {
   std::ifstream in(std::string(KEST_SOURCE_DIR) + "/examples/delta1deb.tle");
   std::stringstream text;
   text << in.rdbuf();
   TleRun run(text.str());
-  const auto lines = run.go(0, 0.0, 0.0, 600.0);
+  const auto lines = run.go(1, 0.0, 0.0, 600.0);
   ASSERT_EQ(lines.size(), 144u);
   EXPECT_EQ(when(lines[0]), "25/06/2006  19:56:43.980096");   // epoch 19:46:43.980096
   EXPECT_EQ(when(lines[143]), "26/06/2006  19:46:43.980096");

@@ -187,7 +187,9 @@ void check_case(const Case& c) {
 
 TEST(TleWild, HostileAndCleanElementFiles) {
   const std::string day100 = "10/04/2006   1: 0: 0.000000";
-  const std::string day103 = "13/04/2006   0: 0: 0.000000";
+  // The last of three sets is not propagated: the lines end at the third
+  // epoch.
+  const std::string day103 = "12/04/2006   0: 0: 0.000000";
   const std::string clean3 = three("");
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
@@ -210,9 +212,9 @@ TEST(TleWild, HostileAndCleanElementFiles) {
   }
   const std::vector<Case> cases = {
       // Files that keep working as they always did.
-      {"shipped example", shipped, 0, 0, 0, 600, 0, "", "", 144,
+      {"shipped example", shipped, 1, 0, 0, 600, 0, "", "", 144,
        "25/06/2006  19:56:43.980096", "26/06/2006  19:46:43.980096", ""},
-      {"three clean sets", clean3, 0, 0, 0, 3600, 0, "", "", 72, day100, day103, ""},
+      {"three clean sets", clean3, 0, 0, 0, 3600, 0, "", "", 48, day100, day103, ""},
       // The verification file (CR LF ends, extra columns after 69): its first
       // set, epoch 2000 day 179.78495062 = 27 June 18:50:19.733568.
       {"verification file, first set", verification, 1, 0, 21600, 3600, 0, "", "", 6,
@@ -262,21 +264,21 @@ TEST(TleWild, HostileAndCleanElementFiles) {
       // the model refuses with an error code; the set gives no lines and
       // says why.
       {"mean motion 1.5E+20", line1_at("06100.00000000") + "\n" + line2_with(53, "   1.5E+20 ") + "\n",
-       0, 0, 0, 600, 0, "", "# *** SGP4 Model Error ***", 0, "", "", ""},
+       1, 0, 0, 600, 0, "", "# *** SGP4 Model Error ***", 0, "", "", ""},
 
       // Blank lines are skipped like comments, wherever they stand.
-      {"blank lines between sets", three("\n"), 0, 0, 0, 3600, 0, "", "", 72, day100, day103,
+      {"blank lines between sets", three("\n"), 0, 0, 0, 3600, 0, "", "", 48, day100, day103,
        clean3},
       {"blank lines at start, between and at end", "\n\n" + three("\n\n") + "\n\n", 0, 0, 0, 3600,
-       0, "", "", 72, day100, day103, clean3},
-      {"lines of blanks and tabs", " \t \n" + three("    \n\t\n"), 0, 0, 0, 3600, 0, "", "", 72,
+       0, "", "", 48, day100, day103, clean3},
+      {"lines of blanks and tabs", " \t \n" + three("    \n\t\n"), 0, 0, 0, 3600, 0, "", "", 48,
        day100, day103, clean3},
       {"blank line inside a set", line1_at("06100.00000000") + "\n\n" + pub2 + "\n", 1, 0, 7200,
        3600, 0, "", "", 2, day100, "10/04/2006   2: 0: 0.000000", ""},
       {"50000 blank lines before a set", std::string(50000, '\n') + clean3, 0, 0, 0, 3600, 0, "",
-       "", 72, day100, day103, clean3},
-      {"CR line ends", three("", "\r"), 0, 0, 0, 3600, 0, "", "", 72, day100, day103, clean3},
-      {"CR LF line ends", three("\r\n", "\r\n"), 0, 0, 0, 3600, 0, "", "", 72, day100, day103,
+       "", 48, day100, day103, clean3},
+      {"CR line ends", three("", "\r"), 0, 0, 0, 3600, 0, "", "", 48, day100, day103, clean3},
+      {"CR LF line ends", three("\r\n", "\r\n"), 0, 0, 0, 3600, 0, "", "", 48, day100, day103,
        clean3},
 
       // What the format fixes about the two lines.
@@ -529,7 +531,7 @@ TEST(TleWild, LookAheadOnAnyStreamAndPassedOverSetsChecked) {
   };
   const std::string s99 = set_at("06099.00000000"), s100 = set_at("06100.00000000");
   const std::string s101 = set_at("06101.00000000");
-  const std::string day100 = "10/04/2006   1: 0: 0.000000", day102 = "12/04/2006   0: 0: 0.000000";
+  const std::string day100 = "10/04/2006   1: 0: 0.000000", day101 = "11/04/2006   0: 0: 0.000000";
   const std::string gap = "# comment\n\n \t\n# comment\n";  // lines 3-6 after a first set
   const std::string bad_mm = line2_with(53, "15.5638yyyy");
   const std::string nan = "are not a number";
@@ -537,11 +539,11 @@ TEST(TleWild, LookAheadOnAnyStreamAndPassedOverSetsChecked) {
       "# Element set at line 5 passed over: its epoch is not later than the set before it";
   const std::vector<Row> rows = {
       // Two sets a day apart (epochs 25 and 26 June 2006 19:46:43.980096),
-      // one-minute steps: two days of lines, the last set over one day.
+      // one-minute steps: one day of lines; the last set is not propagated.
       {"two sets one day apart", set_at("06176.82412014") + set_at("06177.82412014"), 60, 0, "",
-       "", 2880, "25/06/2006  19:47:43.980096", "27/06/2006  19:46:43.980096"},
-      {"comment and blank lines before the later set", s100 + gap + s101, 3600, 0, "", "", 48,
-       day100, day102},
+       "", 1440, "25/06/2006  19:47:43.980096", "26/06/2006  19:46:43.980096"},
+      {"comment and blank lines before the later set", s100 + gap + s101, 3600, 0, "", "", 24,
+       day100, day101},
 
       // A set passed over with a field that is not a number, in line 1 or
       // line 2, at an earlier or the same epoch.
@@ -574,7 +576,7 @@ TEST(TleWild, LookAheadOnAnyStreamAndPassedOverSetsChecked) {
       // A valid set passed over: noted with its line, the output that of the
       // two other sets.
       {"valid set passed over after comment lines", s100 + "# comment\n\n" + s99 + s101, 3600, 0,
-       "", passed5, 48, day100, day102},
+       "", passed5, 24, day100, day101},
 
       // Faults of the set after the look-ahead, with comment and blank
       // lines before it (lines 3-6): the messages keep their line numbers.
@@ -586,7 +588,7 @@ TEST(TleWild, LookAheadOnAnyStreamAndPassedOverSetsChecked) {
        s100 + gap + pub1.substr(0, 18) + "06101.00000000" + pub1.substr(32, 36) + "0\n" + pub2 +
            "\n", 3600, 0,
        "line 7: checksum in column 69 is \"0\", the columns 1-68 give 1; the line is used as read",
-       "", 48, day100, day102},
+       "", 24, day100, day101},
       {"later set without its second line", s100 + gap + s101 + "\n# comment\n" +
        line1_at("06102.00000000") + "\n", 3600, 1, "line 11: element set without its second line",
        "", no_file, "", ""},
