@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -60,6 +61,29 @@ std::string line2_with(int first, const std::string& text) {
   l.replace(first - 1, text.size(), text);
   l[68] = checksum(l);
   return l;
+}
+// A line with its checksum (column 69) made good.
+std::string with_checksum(std::string l) {
+  l.resize(69, ' ');
+  l[68] = checksum(l);
+  return l;
+}
+// Two sets at days 100 and 101 of 2006, each line passed through
+// edit(set 1 or 2, line 1 or 2, the line with its checksum) and written with
+// its checksum made good when it still reaches column 69.
+std::string two_edited(const std::function<std::string(int, int, std::string)>& edit) {
+  std::string text;
+  int set = 0;
+  for (const char* epoch : {"06100.00000000", "06101.00000000"}) {
+    ++set;
+    std::string l1 = line1_at(epoch);
+    for (int n = 1; n <= 2; ++n) {
+      std::string l = edit(set, n, n == 1 ? l1 : pub2);
+      if (l.size() >= 69) l = with_checksum(l);
+      text += l + "\n";
+    }
+  }
+  return text;
 }
 std::string set_at(const std::string& epoch14, const std::string& eol = "\n") {
   return line1_at(epoch14) + eol + pub2 + eol;
@@ -190,6 +214,8 @@ TEST(TleWild, HostileAndCleanElementFiles) {
   // The last of three sets is not propagated: the lines end at the third
   // epoch.
   const std::string day103 = "12/04/2006   0: 0: 0.000000";
+  const std::string day101 = "11/04/2006   0: 0: 0.000000";
+  const std::string clean2 = set_at("06100.00000000") + set_at("06101.00000000");
   const std::string clean3 = three("");
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
@@ -282,24 +308,79 @@ TEST(TleWild, HostileAndCleanElementFiles) {
        clean3},
 
       // What the format fixes about the two lines.
+      // What shows a line missing or doubled: the number of the other line
+      // in column 1, a line that is no line of a set, a set without its
+      // second line.
       {"line 2 before its line 1", pub2 + "\n" + pub1 + "\n", 0, 0, 0, 600, 1,
-       "line 1: column 1 holds \"2\"; line 1 of an element set holds 1", "", no_file, "", "", ""},
-      {"second line numbered 3", line1_at("06100.00000000") + "\n3" + pub2.substr(1) + "\n", 0, 0,
-       0, 600, 1, "line 2: column 1 holds \"3\"; line 2 of an element set holds 2", "", no_file,
-       "", "", ""},
+       "line 1: column 1 holds \"2\" where the first line of an element set is expected", "",
+       no_file, "", "", ""},
+      {"first line doubled", line1_at("06100.00000000") + "\n" + set_at("06100.00000000"), 0, 0, 0,
+       600, 1, "line 2: column 1 holds \"1\" where the second line of an element set is expected",
+       "", no_file, "", "", ""},
       {"stray line between sets", set_at("06100.00000000") + "DELTA 1 DEB\n" +
-       set_at("06101.00000000"), 0, 0, 0, 600, 1, "line 3: column 1 holds \"D\"", "", no_file, "",
+       set_at("06101.00000000"), 0, 0, 0, 600, 1,
+       "line 3: column 1 holds \"D\", which is no line number (a digit or blank)", "", no_file, "",
        "", ""},
-      {"satellite numbers differ", line1_at("06100.00000000") + "\n" + line2_with(3, "06252") + "\n",
-       0, 0, 0, 600, 1, "line 2: satellite number 6252 in columns 3-7, line 1 before it has 6251",
-       "", no_file, "", "", ""},
-      {"line 2 cut short", line1_at("06100.00000000") + "\n" + pub2.substr(0, 40) + "\n", 0, 0, 0,
-       600, 1, "line 2: line 2 of an element set ends at column 40; its fields need columns 1-68",
-       "", no_file, "", "", ""},
-      {"line 1 cut short", pub1.substr(0, 52) + "\n" + pub2 + "\n", 0, 0, 0, 600, 1,
-       "line 1: line 1 of an element set ends at column 52", "", no_file, "", "", ""},
       {"set without its second line", set_at("06100.00000000") + line1_at("06101.00000000") + "\n",
        0, 0, 0, 600, 1, "line 3: element set without its second line", "", no_file, "", "", ""},
+
+      // What the reader takes as written: any digit or a blank as line
+      // number, any satellite number on line 2 (a warning when it is not
+      // line 1's), any classification letter, short lines read as padded
+      // with blanks (a line 2 without revolution number, a line 1 without
+      // element number; neither is used). Each gives the output of the
+      // same sets written cleanly; two sets, so that the look-ahead of run
+      // type 0 reads the edited first line of the second set too.
+      {"blank line numbers", two_edited([](int, int, std::string l) { l[0] = ' '; return l; }), 0, 0,
+       0, 3600, 0, "", "", 24, day100, day101, clean2},
+      {"line numbers 0 and 9",
+       two_edited([](int, int n, std::string l) { l[0] = n == 1 ? '0' : '9'; return l; }), 0, 0, 0,
+       3600, 0, "", "", 24, day100, day101, clean2},
+      // Column 1 counts in the checksum: the stale one is a warning.
+      {"second line numbered 3", line1_at("06100.00000000") + "\n3" + pub2.substr(1) + "\n", 1, 0,
+       3600, 600, 0, "line 2: checksum in column 69 is \"4\", the columns 1-68 give 5; the line is "
+       "used as read", "", 6, "", "", line1_at("06100.00000000") + "\n" + pub2 + "\n"},
+      {"satellite numbers differ",
+       two_edited([](int set, int n, std::string l) {
+         if (set == 1 && n == 2) l.replace(2, 5, "06252");
+         return l;
+       }),
+       0, 0, 0, 3600, 0,
+       "line 2: satellite number \"06252\" in columns 3-7, line 1 before it has 6251; the line is "
+       "used as read", "", 24, day100, day101, clean2},
+      {"line-2 satellite number not a number",
+       two_edited([](int set, int n, std::string l) {
+         if (set == 2 && n == 2) l.replace(2, 5, "A\x01 C?");
+         return l;
+       }),
+       0, 0, 0, 3600, 0,
+       "line 4: satellite number \"A\\x01 C?\" in columns 3-7, line 3 before it has 6251", "", 24,
+       day100, day101, clean2},
+      {"classification letters", two_edited([](int set, int n, std::string l) {
+         if (n == 1) l[7] = set == 1 ? 'S' : ' ';
+         return l;
+       }), 0, 0, 0, 3600, 0, "", "", 24, day100, day101, clean2},
+      {"classification digit and minus sign", two_edited([](int set, int n, std::string l) {
+         if (n == 1) l[7] = set == 1 ? '7' : '-';
+         return l;
+       }), 0, 0, 0, 3600, 0, "", "", 24, day100, day101, clean2},
+      {"line 2 without revolution number", two_edited([](int, int n, std::string l) {
+         return n == 2 ? l.substr(0, 63) : l;
+       }), 0, 0, 0, 3600, 0, "", "", 24, day100, day101, clean2},
+      {"line 2 ending inside the revolution number", two_edited([](int, int n, std::string l) {
+         return n == 2 ? l.substr(0, 66) : l;
+       }), 0, 0, 0, 3600, 0, "", "", 24, day100, day101, clean2},
+      {"line 1 without element number", two_edited([](int, int n, std::string l) {
+         return n == 1 ? l.substr(0, 63) : l;
+       }), 0, 0, 0, 3600, 0, "", "", 24, day100, day101, clean2},
+      // Fields cut off read as blank, as 0: a line 1 ending at column 52
+      // is the line with B*, ephemeris type and element number 0; a line 2
+      // ending at column 40 has mean motion 0, which the propagator refuses
+      // (code 2: no lines).
+      {"line 1 cut short", pub1.substr(0, 52) + "\n" + pub2 + "\n", 1, 0, 3600, 600, 0, "", "", 6,
+       "", "", with_checksum(pub1.substr(0, 52) + "  00000-0 0    0") + "\n" + pub2 + "\n"},
+      {"line 2 cut short", line1_at("06100.00000000") + "\n" + pub2.substr(0, 40) + "\n", 1, 0,
+       600, 60, 0, "", "# *** SGP4 Model Error ***           2", 0, "", "", ""},
       // A stale checksum warns and the line is used as read.
       {"stale checksum", pub1.substr(0, 68) + "0\n" + pub2 + "\n", 1, 0, 1200, 600, 0,
        "line 1: checksum in column 69 is \"0\", the columns 1-68 give 5; the line is used as read",
@@ -567,9 +648,10 @@ TEST(TleWild, LookAheadOnAnyStreamAndPassedOverSetsChecked) {
        1, "line 4: columns 9-16 (inclination) are not an angle from 0 to 180 degrees", "",
        no_file, "", ""},
       {"passed over, satellite numbers differ",
-       s100 + line1_at("06099.00000000") + "\n" + line2_with(3, "06252") + "\n" + s101, 3600, 1,
-       "line 4: satellite number 6252 in columns 3-7, line 3 before it has 6251", "", no_file,
-       "", ""},
+       s100 + line1_at("06099.00000000") + "\n" + line2_with(3, "06252") + "\n" + s101, 3600, 0,
+       "line 4: satellite number \"06252\" in columns 3-7, line 3 before it has 6251; the line is "
+       "used as read",
+       "# Element set at line 3 passed over", 24, day100, day101},
       {"passed over after comment lines, mean motion not a number",
        s100 + "# comment\n\n" + line1_at("06099.00000000") + "\n" + bad_mm + "\n" + s101, 3600, 1,
        "line 6: columns 53-63 (mean motion) " + nan, "", no_file, "", ""},
@@ -593,7 +675,8 @@ TEST(TleWild, LookAheadOnAnyStreamAndPassedOverSetsChecked) {
        line1_at("06102.00000000") + "\n", 3600, 1, "line 11: element set without its second line",
        "", no_file, "", ""},
       {"stray line after comment lines", s100 + gap + "DELTA 1 DEB\n", 3600, 1,
-       "line 7: column 1 holds \"D\"; line 1 of an element set holds 1", "", no_file, "", ""},
+       "line 7: column 1 holds \"D\", which is no line number (a digit or blank), where the first "
+       "line of an element set is expected", "", no_file, "", ""},
       {"passed over, then a later set with its mean motion not a number",
        s100 + "# comment\n\n" + s99 + "# comment\n" + line1_at("06101.00000000") + "\n" + bad_mm +
            "\n", 3600, 1, "line 9: columns 53-63 (mean motion) " + nan, passed5, no_file, "", ""},
