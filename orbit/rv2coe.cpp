@@ -35,7 +35,8 @@ double clamp_unit(double c) {
 //           omega  double  right ascension of the ascending node, rad
 //           argp  double  argument of perigee, rad
 //           nu  double  true anomaly, rad
-//           m  double  mean anomaly, rad (hyperbolic mean anomaly for e > 1)
+//           m  double  mean anomaly, rad (hyperbolic mean anomaly for e > 1;
+//              999999.9 for an open orbit before perigee)
 //           arglat  double  argument of latitude, rad (circular inclined)
 //           truelon  double  true longitude, rad (circular equatorial)
 //           lonper  double  longitude of perigee, rad (elliptical equatorial)
@@ -43,9 +44,12 @@ double clamp_unit(double c) {
 //           plane (r or v zero, or parallel) all eleven outputs are 999999.1.
 // Notes:    1. One threshold 1e-8 for angular momentum, node, eccentricity,
 //              energy, inclination and radius.
-//           2. M comes from newtonnu_ on Nu taken in (-pi, pi] for the
-//              elliptical types: reduced to [0, 2 pi) for e < 1, negative
-//              before perigee on a hyperbola or parabola. A circular orbit
+//           2. M comes from newtonnu_. An ellipse's Nu is taken in
+//              (-pi, pi] and M reduced to [0, 2 pi). An open orbit (e >= 1)
+//              gets the hyperbolic (parabolic) mean anomaly after perigee;
+//              before it, Nu in (pi, 2 pi) lies beyond the asymptote limit of
+//              newtonnu_ and M is the marker 999999.9, as the standard form
+//              of this routine gives it. A circular orbit
 //              has no perigee and no Nu: its M is ArgLat ("CI") or TrueLon
 //              ("CE"), the anomaly counted from the node or the x axis.
 //           3. The retrograde reflections of LonPer and TrueLon, and the
@@ -137,11 +141,10 @@ extern "C" void rv2coe_(double* r, double* v, double* p, double* a, double* ecc,
   } else if (std::strcmp(type, "CE") == 0) {
     *m = *truelon;
   } else {
-    // The true anomaly in (-pi, pi]: the hyperbolic and parabolic anomalies
-    // are defined for inbound states (before perigee) as negative angles;
-    // counted in [0, 2 pi) such a state would lie "beyond the asymptote".
-    double nu_signed = *nu > pi ? *nu - twopi : *nu;
+    // An ellipse's true anomaly in (-pi, pi]; an open orbit's as it stands,
+    // so that an inbound state (Nu above pi) gets newtonnu_'s marker.
+    double nu_used = *ecc < 1.0 && *nu > pi ? *nu - twopi : *nu;
     double e0;
-    newtonnu_(ecc, &nu_signed, &e0, m);
+    newtonnu_(ecc, &nu_used, &e0, m);
   }
 }

@@ -66,7 +66,7 @@ TEST(Rv2coe, InclinedOrbitsRoundTripThroughKepler) {
       {26600.0, 0.74, 1.1, 4.9, 4.7, 3.9},
       {8000.0, 0.01, 2.5, 0.3, 5.5, 5.8},     // retrograde
       {-20000.0, 1.5, 0.5, 2.0, 1.0, 0.8},    // hyperbola, inside its asymptotes
-      {-9000.0, 3.2, 1.4, 5.0, 0.2, -1.1},
+      {-9000.0, 3.2, 1.4, 5.0, 0.2, -1.1},    // inbound: no mean anomaly, the marker
   };
   for (const auto& c : cases) {
     const double p = c.a * (1.0 - c.e * c.e);
@@ -87,12 +87,53 @@ TEST(Rv2coe, InclinedOrbitsRoundTripThroughKepler) {
       EXPECT_GE(e.m, 0.0);
       EXPECT_LT(e.m, 2.0 * pi);
     }
-    // Back to a position from the returned elements and mean anomaly.
+    const bool inbound_open = c.e >= 1.0 && c.nu < 0.0;
+    if (inbound_open) {
+      EXPECT_EQ(e.m, 999999.9);
+    }
+    // Back to a position from the returned elements and mean anomaly (the
+    // true anomaly where the mean anomaly is the marker).
     double r2[3], v2[3];
-    state(e.p, e.ecc, e.incl, e.node, e.argp, true_from_mean(e.ecc, e.m), r2, v2);
+    state(e.p, e.ecc, e.incl, e.node, e.argp, inbound_open ? e.nu : true_from_mean(e.ecc, e.m),
+          r2, v2);
     for (int k = 0; k < 3; ++k) {
       EXPECT_NEAR(r2[k], r[k], 1e-7) << c.a;
       EXPECT_NEAR(v2[k], v[k], 1e-10) << c.a;
+    }
+  }
+}
+
+// An open orbit has its hyperbolic (e > 1.0001) or parabolic (1 <= e <=
+// 1.0001) mean anomaly after perigee, from the half-angle forms
+// tanh(F/2) = sqrt((e-1)/(e+1)) tan(nu/2), M = e sinh F - F, and Barker's
+// M = D + D^3/3, D = tan(nu/2); before perigee (true anomaly counted in
+// [0, 2 pi), above pi) the marker 999999.9.
+TEST(Rv2coe, OpenOrbitsHaveAMeanAnomalyAfterPerigeeOnly) {
+  struct Case {
+    double p, e, nu;
+  };
+  const Case cases[] = {{16000.0, 1.5, 0.9}, {14000.0, 1.00005, 0.7}, {30000.0, 3.2, 1.2}};
+  for (const Case& c : cases) {
+    for (const double sign : {1.0, -1.0}) {
+      SCOPED_TRACE(testing::Message() << "e " << c.e << ", nu " << sign * c.nu);
+      double r[3], v[3];
+      state(c.p, c.e, 0.7, 1.9, 2.3, sign * c.nu, r, v);
+      const Elements e = coe(r, v);
+      ASSERT_NEAR(e.ecc, c.e, 1e-9);
+      if (sign < 0.0) {
+        EXPECT_NEAR(e.nu, 2.0 * pi - c.nu, 1e-9);
+        EXPECT_EQ(e.m, 999999.9);
+        continue;
+      }
+      double m;
+      if (c.e > 1.0001) {
+        const double f = 2.0 * std::atanh(std::sqrt((c.e - 1.0) / (c.e + 1.0)) * std::tan(c.nu / 2.0));
+        m = c.e * std::sinh(f) - f;
+      } else {
+        const double d = std::tan(c.nu / 2.0);
+        m = d + d * d * d / 3.0;
+      }
+      EXPECT_NEAR(e.m, m, 1e-9 * (1.0 + std::fabs(m)));
     }
   }
 }
