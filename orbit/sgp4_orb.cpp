@@ -42,9 +42,6 @@ long OrbitGrid::count(long cap) const {
 namespace {
 int wgs84 = 84;
 constexpr double deg2rad = 0.0174532925199433;
-constexpr double xpdotp = 1440.0 / (2.0 * 3.14159265358979);
-// Revolutions per day at one Earth radius in the mean-motion rule (1440/84).
-constexpr double rev_per_day_1re = 17.142857142857142;
 constexpr double per_earth_radius = 0.00015695630336514315;  // 1/6371.2 km
 // The years the rows are dated in.
 constexpr int first_year = 1;
@@ -73,8 +70,11 @@ int sgp4_orb(int* iyr, int* imon, int* iday, int* ihr, int* imin, double* sec, d
   s.perigee_argument = e5;
   s.mean_anomaly = e6;
   s.eccentricity = (e3 - e2) / (e2 + e3 + 2.0 * radius);
+  // The mean motion of the semi-major axis with the propagator's own
+  // gravity constants (Kepler's third law in its units: xke per minute at
+  // one Earth radius), so that the orbit propagated has the set's size.
   const double a = (2.0 * radius + e2 + e3) * 0.5 / radius;
-  s.mean_motion = rev_per_day_1re / std::sqrt(a * a * a) / xpdotp;
+  s.mean_motion = xke / std::sqrt(a * a * a);
   s.semi_major_axis = std::pow(s.mean_motion * tumin, -2.0 / 3.0);
   s.inclination *= deg2rad;
   s.ascending_node *= deg2rad;
@@ -198,8 +198,9 @@ int sgp4_orb(int* iyr, int* imon, int* iday, int* ihr, int* imin, double* sec, d
 // Notes:    1. Rows at startsfe, startsfe + deltasec, ..., the last exactly at
 //              stopsfe (a shortened step); a zero start puts the first row one
 //              step after the epoch. At most 100000 rows.
-//           2. The mean motion follows 1440/84 rev/day at one Earth radius,
-//              scaled by a^-1.5, not the Keplerian value; no drag.
+//           2. The elements are taken as SGP4 mean elements, with the mean
+//              motion xke a^-1.5 rad/min of the semi-major axis a (Earth
+//              radii of 6378.137 km) and the WGS-84 constants; no drag.
 extern "C" void sgp4_orb1_(int* iyr, int* imon, int* iday, int* ihr, int* imin, double* sec,
                            double* e1, double* e2, double* e3, double* e4, double* e5,
                            double* e6, double* startsfe, double* stopsfe, double* deltasec,

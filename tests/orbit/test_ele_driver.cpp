@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -161,6 +162,68 @@ TEST(EleDriver, FifthAndSixthElementKindsGiveTheSamePositions) {
     c.opts[2] = k.sixth;
     c.run();
     expect_same_positions(ref, c, "kind");
+  }
+}
+
+// A mean set of one revolution per sidereal day (1.00273790935 rev/day),
+// circular and equatorial, is a geostationary orbit: it stays over its
+// longitude. The SGP4 model's own drift for such a set, from the mean-element
+// theory (J2 and the lunar and solar terms), is 0.003 to 0.012 degree a day;
+// a mean motion 0.58 % too large drifts 2.1 degrees a day east. Its height
+// above the equator is a - 6378.137 km with a = (GM T^2 / 4 pi^2)^(1/3) =
+// 42164.17 km, 35786.03 km; the mean/osculating difference of J2 is 0.5 R J2
+// / a = 0.5 km there, the lunar and solar periodics of the deep-space terms
+// add a few km. 5 km holds both and tells them from the 164 km by which an
+// orbit 0.386 % too small sits low.
+TEST(EleDriver, AGeostationaryMeanSetStaysOverItsLongitude) {
+  EleCall c;
+  c.sys = 0;  // GDZ: altitude km, latitude, longitude degrees
+  double e6[6] = {1.00273790935, 0.0, 0.0, 0.0, 0.0, 0.0};
+  std::copy(e6, e6 + 6, c.e);
+  c.opts[0] = 5;
+  c.start = 86400.0;
+  c.stop = 31.0 * 86400.0;
+  c.step = 86400.0;
+  c.run();
+  const double mu_t = mu * 86164.0905 * 86164.0905 / (4.0 * pi * pi);
+  const double height = std::cbrt(mu_t) - re;
+  ASSERT_NEAR(height, 35786.03, 0.01);
+  for (int k = 0; k <= 30; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(c.x1[k], height, 5.0);
+    EXPECT_LE(std::fabs(std::remainder(c.x3[k] - c.x3[0], 360.0)), 0.02 * std::max(k, 1));
+  }
+}
+
+// A circular state vector at 700 km, at the ascending node: the propagated
+// orbit passes through the state's own radius at its epoch, to within what
+// taking the osculating elements as mean ones allows. The row is taken
+// 1 ms after the epoch (7.5 m along the orbit). To first order in J2, for a
+// circular orbit of radius a (Earth radii of R = 6378.137 km) at
+// inclination i, the model's radius differs from the mean semi-major axis by
+// its short-period term R J2 / a (-0.75 (3 cos^2 i - 1) + 0.25 sin^2 i cos 2u),
+// and the mean axis from a by the Kozai-to-Brouwer step of the mean motion,
+// (2/3) del a with del = 0.75 J2 (3 cos^2 i - 1) / a^2: together
+// R J2 / a (-0.25 (3 cos^2 i - 1) + 0.25 sin^2 i cos 2u), at most 0.5 R J2 / a
+// = 3.1 km. The test allows twice that, R J2 / a = 6.2 km, for the terms of
+// higher order; an orbit 0.386 % too small comes back some 27 km low.
+TEST(EleDriver, ACircularStateVectorPassesThroughItsOwnRadius) {
+  const double j2 = 0.00108262998905;
+  const double r = re + 700.0, v = std::sqrt(mu / r);
+  const double bound = re * j2 / (r / re);
+  ASSERT_NEAR(bound, 6.2, 0.05);
+  for (const double inc : {0.0, 28.5, 51.6, 98.0, 140.0}) {
+    SCOPED_TRACE(inc);
+    EleCall c;
+    const double ci = std::cos(inc * d2r), si = std::sin(inc * d2r);
+    double e6[6] = {r, 0.0, 0.0, 0.0, v * ci, v * si};
+    std::copy(e6, e6 + 6, c.e);
+    c.opts[0] = 3;
+    c.start = c.stop = 0.001;
+    c.run();
+    ASSERT_EQ(c.year[0], 2008);
+    const double x = c.x1[0] * 6371.2, y = c.x2[0] * 6371.2, z = c.x3[0] * 6371.2;
+    EXPECT_NEAR(std::sqrt(x * x + y * y + z * z), r, bound);
   }
 }
 

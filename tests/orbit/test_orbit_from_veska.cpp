@@ -1,6 +1,6 @@
 // The orbit from veska elements: the element record it writes (eccentricity
-// from the two heights, the mean motion of the fixed 1440/84 rev/day rule,
-// the semi-major axis of that mean motion) and the eccentricities the
+// from the two heights, the mean motion of the semi-major axis, the
+// semi-major axis of that mean motion) and the eccentricities the
 // propagator refuses or accepts.
 #include <gtest/gtest.h>
 
@@ -33,26 +33,25 @@ struct OrbCall {
 
 }  // namespace
 
-// Heights of 500 km: e = 0, a = 1 + 500/6378.137 Earth radii, and a mean
-// motion of 17.142857142857142 / a^1.5 rev/day (15.31), not the Keplerian
-// 15.22 of that axis; the stored semi-major axis is the one of that mean
-// motion, (n tumin)^(-2/3), about 0.4 % below a.
-TEST(OrbitFromVeska, MeanMotionRuleAndElementRecord) {
+// Heights of 500 km: e = 0, a = 1 + 500/6378.137 Earth radii, and the mean
+// motion of that axis by Kepler's third law with the WGS-84 gravitational
+// parameter of the propagator's constants, 398600.5 km^3/s^2: sqrt(GM/a^3)
+// = 15.219 rev/day. The stored semi-major axis is the one of that mean
+// motion: a itself.
+TEST(OrbitFromVeska, KeplerMeanMotionAndElementRecord) {
   OrbCall c;
   c.run();
   const auto& s = kest::elsetrec;
   EXPECT_EQ(s.eccentricity, 0.0);
   const double a = 1.0 + 500.0 / re;
-  const double n_revday = 17.142857142857142 / std::pow(a, 1.5);
-  EXPECT_NEAR(n_revday, 15.308, 1e-3);
-  const double xke = 60.0 / std::sqrt(re * re * re / 398600.5);
-  EXPECT_NEAR(xke / std::pow(a, 1.5) * 1440.0 / (2.0 * M_PI), 15.219, 1e-3);  // Keplerian
-  const double n = n_revday / (1440.0 / (2.0 * 3.14159265358979));
-  const double a_rule = std::pow(n / xke, -2.0 / 3.0);
-  EXPECT_NEAR(s.semi_major_axis, a_rule, 1e-12);
-  EXPECT_LT(s.semi_major_axis, a - 0.003);
-  EXPECT_NEAR(s.perigee_height, a_rule - 1.0, 1e-12);
-  EXPECT_NEAR(s.apogee_height, a_rule - 1.0, 1e-12);
+  const double a_km = a * re;
+  const double n_rad_min = std::sqrt(398600.5 / (a_km * a_km * a_km)) * 60.0;
+  EXPECT_NEAR(n_rad_min * 1440.0 / (2.0 * M_PI), 15.219, 1e-3);
+  const double tumin = std::sqrt(re * re * re / 398600.5) / 60.0;
+  EXPECT_NEAR(std::pow(n_rad_min * tumin, -2.0 / 3.0), a, 1e-14);
+  EXPECT_NEAR(s.semi_major_axis, a, 1e-14);
+  EXPECT_NEAR(s.perigee_height, a - 1.0, 1e-14);
+  EXPECT_NEAR(s.apogee_height, a - 1.0, 1e-14);
   EXPECT_NEAR(s.inclination, 51.6 * 0.0174532925199433, 1e-15);
   EXPECT_EQ(s.bstar, 0.0);
   EXPECT_EQ(c.out, "");
