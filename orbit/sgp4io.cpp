@@ -189,9 +189,9 @@ void check_number(const Line& l, int which) {
                    line + " line of an element set is expected");
 }
 
-// A warning on standard error about a line that is used as read.
+// A warning on standard error about the line l; the run goes on.
 void warn(const Line& l, const std::string& text) {
-  const std::string m = "sgp4_tle: warning: " + where(l) + ": " + text + "; the line is used as read";
+  const std::string m = "sgp4_tle: warning: " + where(l) + ": " + text;
   std::fflush(stdout);
   std::fprintf(stderr, "%s\n", m.c_str());
 }
@@ -213,7 +213,8 @@ void check_checksum(const Line& l) {
   const char expected = static_cast<char>('0' + sum % 10);
   if (given != expected)
     warn(l, "checksum in column 69 is \"" + shown(std::string_view(&given, 1)) +
-                "\", the columns 1-68 give " + std::string(1, expected));
+                "\", the columns 1-68 give " + std::string(1, expected) +
+                "; the line is used as read");
 }
 
 // The second line of the set whose first line is l1: read and checked; a set
@@ -229,7 +230,8 @@ void second_line(const Line& l1, Line& l2) {
                     kest::fio::read_int(l2.cols(3, 7), &n2) && n1 == n2;
   if (!same)
     warn(l2, "satellite number \"" + shown(l2.cols(3, 7)) + "\" in columns 3-7, line " +
-                 std::to_string(l1.number) + " before it has " + std::to_string(n1));
+                 std::to_string(l1.number) + " before it has " + std::to_string(n1) +
+                 "; the line is used as read");
 }
 
 // Gives a line back to the element file: the next read returns it.
@@ -327,7 +329,8 @@ double days_between(int yy1, double days1, int yy2, double days2) {
 //           then sgp4init_).
 // Requires: sgp4_tle1_ has opened the element file (otherwise end_code 999).
 // Failure:  an initialisation error prints "# *** SGP4 Model Error ***" and
-//           the code. A malformed line stops the process (message naming
+//           the code on standard output, and on standard error a warning
+//           naming the file and the set's first line. A malformed line stops the process (message naming
 //           file and line on standard error, exit status 1): a field that is
 //           not a number, an epoch that is not a two-digit year and a day of
 //           year in [1, 367), an inclination outside [0, 180] or another
@@ -450,7 +453,15 @@ extern "C" void twoline2rvsgp4_(int* /*setcount*/, char* run_mode, int* gravity_
   double argp = s.perigee_argument, incl = s.inclination, mo = s.mean_anomaly;
   double no = s.mean_motion, node = s.ascending_node;
   sgp4init_(gravity_set, &satn, &bstar, &ecc, &epoch, &argp, &incl, &mo, &no, &node, &error);
-  if (error > 0) kest::otext::TraceLine().text("# *** SGP4 Model Error ***").num(error).print();
+  if (error > 0) {
+    kest::otext::TraceLine().text("# *** SGP4 Model Error ***").num(error).print();
+    // The line above names no set; this one says which set of the file gave
+    // no lines (or, for code 5, may end early).
+    const std::string what = "SGP4 error " + std::to_string(error);
+    warn(l1, error == 5 ? "the element set's perigee lies below the Earth's surface (" + what +
+                              "); it is propagated while its radius stays above it"
+                        : "the element set fails at its epoch (" + what + "); it gives no lines");
+  }
   tle_files.initialised = true;
   tle_files.set_line = l1.number;
   tle_files.epoch_year = s.epoch_year < 50 ? s.epoch_year + 2000 : s.epoch_year + 1900;

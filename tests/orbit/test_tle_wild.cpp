@@ -290,7 +290,33 @@ TEST(TleWild, HostileAndCleanElementFiles) {
       // the model refuses with an error code; the set gives no lines and
       // says why.
       {"mean motion 1.5E+20", line1_at("06100.00000000") + "\n" + line2_with(53, "   1.5E+20 ") + "\n",
-       1, 0, 0, 600, 0, "", "# *** SGP4 Model Error ***", 0, "", "", ""},
+       1, 0, 0, 600, 0, "line 1: the element set fails at its epoch (SGP4 error ",
+       "# *** SGP4 Model Error ***", 0, "", "", ""},
+      // Sets the propagator refuses at their epoch give no lines; standard
+      // output has the code, standard error names the file and the set's
+      // line, and the sets around them give their lines. Epochs of days
+      // 100, 100.5, 101 and 102: 12 hourly lines of the first set, none of
+      // the second, 24 of the third; the last is not propagated.
+      {"eccentricity 1.5 between valid sets",
+       set_at("06100.00000000") + line1_at("06100.50000000") + "\n" + line2_with(27, "1.5    ") +
+           "\n" + set_at("06101.00000000") + set_at("06102.00000000"),
+       0, 0, 0, 3600, 0, "line 3: the element set fails at its epoch (SGP4 error 1); it gives no lines",
+       "# *** SGP4 Model Error ***           1", 36, day100, day103, ""},
+      {"mean motion 0 between valid sets",
+       set_at("06100.00000000") + line1_at("06100.50000000") + "\n" +
+           line2_with(53, " 0.00000000") + "\n" + set_at("06101.00000000") + set_at("06102.00000000"),
+       0, 0, 0, 3600, 0, "line 3: the element set fails at its epoch (SGP4 error 2); it gives no lines",
+       "# *** SGP4 Model Error ***           2", 36, day100, day103, ""},
+      // A perigee below the surface (e 0.2 at 15 rev/day: a perigee radius
+      // of 0.87 Earth radii) is announced at its epoch, at apogee; the set
+      // is propagated until its radius falls below the surface.
+      {"perigee below the surface",
+       line1_at("06100.00000000") + "\n" +
+           line2_with(27, "2000000 139.1568 180.0000 15.00000000") + "\n",
+       1, 0, 3600, 60, 0,
+       "line 1: the element set's perigee lies below the Earth's surface (SGP4 error 5); it is "
+       "propagated while its radius stays above it", "# Error in SGP4 ..            6", any_lines,
+       day100.substr(0, 11) + "  0: 1: 0.000000", "", ""},
 
       // Blank lines are skipped like comments, wherever they stand.
       {"blank lines between sets", three("\n"), 0, 0, 0, 3600, 0, "", "", 48, day100, day103,
@@ -380,7 +406,8 @@ TEST(TleWild, HostileAndCleanElementFiles) {
       {"line 1 cut short", pub1.substr(0, 52) + "\n" + pub2 + "\n", 1, 0, 3600, 600, 0, "", "", 6,
        "", "", with_checksum(pub1.substr(0, 52) + "  00000-0 0    0") + "\n" + pub2 + "\n"},
       {"line 2 cut short", line1_at("06100.00000000") + "\n" + pub2.substr(0, 40) + "\n", 1, 0,
-       600, 60, 0, "", "# *** SGP4 Model Error ***           2", 0, "", "", ""},
+       600, 60, 0, "line 1: the element set fails at its epoch (SGP4 error 2); it gives no lines",
+       "# *** SGP4 Model Error ***           2", 0, "", "", ""},
       // A stale checksum warns and the line is used as read.
       {"stale checksum", pub1.substr(0, 68) + "0\n" + pub2 + "\n", 1, 0, 1200, 600, 0,
        "line 1: checksum in column 69 is \"0\", the columns 1-68 give 5; the line is used as read",
