@@ -92,6 +92,21 @@ void line_date(double t, int& year, int& mon, int& day, int& hr, int& minute, do
   }
 }
 
+// The fill value as a position field holds it: in exponent form, which
+// reads back as -1.0E31 in the field (Fortran's F17.6 input included) and
+// can be taken for no position; a fixed-point field cannot hold it.
+constexpr char fill_field[] = "    -1.000000E+31";
+static_assert(sizeof fill_field - 1 == 17);
+
+// Appends an altitude, latitude or longitude field (F17.6), or the fill
+// value.
+void put_position(std::string& line, double v) {
+  if (v == kest::baddata)
+    line += fill_field;
+  else
+    kest::otext::put_fixed(line, 17, 6, v);
+}
+
 // Writes the output line of time t (minutes from the epoch of the set held in
 // the element record) for the position r (km, GEI).
 void write_line(double t, const double r[3]) {
@@ -101,9 +116,13 @@ void write_line(double t, const double r[3]) {
   int doy = get_doy_(&year, &mon, &day);
   double secs = minute * 60.0 + hr * 3600.0 + sec;
   double pos[3] = {r[0] * per_earth_radius, r[1] * per_earth_radius, r[2] * per_earth_radius};
-  double geo[3], lat, lon, alt;
-  gei2geo1_(&year, &doy, &secs, pos, geo);
-  geo_gdz_(&geo[0], &geo[1], &geo[2], &lat, &lon, &alt);
+  double geo[3], lat = kest::baddata, lon = kest::baddata, alt = kest::baddata;
+  // GEI to GEO turns by the Greenwich sidereal time, which the sun routines
+  // give for their years only: at another time the position has no value.
+  if (kest::in_sun_years(year)) {
+    gei2geo1_(&year, &doy, &secs, pos, geo);
+    geo_gdz_(&geo[0], &geo[1], &geo[2], &lat, &lon, &alt);
+  }
   // The decimal year counts whole seconds only.
   int isec = static_cast<int>(sec);
   double decy;
@@ -127,9 +146,9 @@ void write_line(double t, const double r[3]) {
   line += ' ';
   put_fixed(line, 13, 8, decy);
   line += ' ';
-  put_fixed(line, 17, 6, alt);
-  put_fixed(line, 17, 6, lat);
-  put_fixed(line, 17, 6, lon);
+  put_position(line, alt);
+  put_position(line, lat);
+  put_position(line, lon);
   line += '\n';
   if (std::fputs(line.c_str(), tle_files.out.file) == EOF)
     kest::tle_fail("cannot write the output file \"" + tle_files.out_name + "\"");
@@ -209,8 +228,12 @@ void refuse_same_file(const std::string& in_name, const std::string& out_name) {
 //              microsecond; seconds that round to 60.000000 are carried into
 //              the minute. A window whose end prints so in the year 10000 is
 //              one outside the years 1 to 9999.
-//           4. Every line sets the frame's IGRF epoch (year + 0.5) and sun and
-//              axes for its time; outside the IGRF years the frame warns.
+//           4. Every line of the years 1901 to 2099 sets the frame's IGRF
+//              epoch (year + 0.5) and sun and axes for its time; outside the
+//              IGRF years the frame warns. A line of another year, for which
+//              the sun routines give no sidereal time, holds its date and time
+//              and the fill value in altitude, latitude and longitude, written
+//              "-1.000000E+31" right-justified in each 17-column field.
 //           5. The output is written under a temporary name beside the output
 //              name and renamed onto it when the call completes.
 extern "C" void sgp4_tle1_(int* runtype, double* startsfe, double* stopsfe, double* deltasec,

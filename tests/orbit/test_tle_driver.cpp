@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -195,6 +196,59 @@ TEST(TleDriver, FarWindowKeepsTheLineOnItsEnd) {
     // some 2e-6 s here, so the decimals are not compared).
     EXPECT_EQ(lines[0].substr(0, 20), w.first);
     EXPECT_EQ(lines[2].substr(0, 20), w.last);
+  }
+}
+
+// GEI to GEO turns by the Greenwich sidereal time, which the frame's sun
+// routines give for the years 1901 to 2099 only. A line at another time keeps
+// its place, date and time and holds the fill value in its three position
+// fields, written in exponent form right-justified in the 17 columns; lines
+// of those years hold positions. Drag-free sets (checksums made good by
+// hand) at 2049-12-31 12:00 and 1950-01-01 00:00, windows of four hourly
+// lines across the ends of 2099 and 1900: the offsets are the seconds
+// between those dates on the Gregorian calendar.
+TEST(TleDriver, LinesOutsideTheSunYearsHoldTheFillValue) {
+  struct Case {
+    const char* line1;
+    double start;
+    const char* first;  // date and time of the first line
+    bool value[4];      // line k holds a position
+  };
+  const Case cases[] = {
+      {"1 06251U 62025E   49365.50000000  .00000000  00000-0  00000-0 0  3984", 1577872800.0,
+       "31/12/2099  22: 0: 0.000000", {true, true, false, false}},
+      {"1 06251U 62025E   50001.00000000  .00000000  00000-0  00000-0 0  3988", -1546308000.0,
+       "31/12/1900  22: 0: 0.000000", {false, false, true, true}},
+  };
+  const std::string fill = "    -1.000000E+31";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    TleRun run(std::string(c.line1) + "\n" + line2 + "\n");
+    testing::internal::CaptureStdout();  // the field model's warnings outside its years
+    const auto lines = run.go(1, c.start, c.start + 3.0 * 3600.0, 3600.0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(when(lines[0]), c.first);
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(k);
+      const std::string& l = lines[k];
+      ASSERT_EQ(l.size(), 93u);
+      for (int f = 0; f < 3; ++f) {
+        const std::string field = l.substr(42 + 17 * f, 17);
+        if (c.value[k]) {
+          EXPECT_NE(field, fill);
+          EXPECT_EQ(field.find('E'), std::string::npos);
+        } else {
+          EXPECT_EQ(field, fill);
+          EXPECT_EQ(std::strtod(field.c_str(), nullptr), -1.0e31);
+        }
+      }
+      if (c.value[k]) {  // a low orbit: some 400 to 1000 km up
+        const double alt = std::stod(l.substr(42, 17));
+        EXPECT_GT(alt, 300.0);
+        EXPECT_LT(alt, 1100.0);
+      }
+    }
   }
 }
 
