@@ -118,8 +118,9 @@ void write_line(double t, const double r[3]) {
   double pos[3] = {r[0] * per_earth_radius, r[1] * per_earth_radius, r[2] * per_earth_radius};
   double geo[3], lat = kest::baddata, lon = kest::baddata, alt = kest::baddata;
   // GEI to GEO turns by the Greenwich sidereal time, which the sun routines
-  // give for their years only: at another time the position has no value.
-  if (kest::in_sun_years(year)) {
+  // give for their years only: at another time the position has no value;
+  // nor has a state the propagator could not represent (the fill value).
+  if (kest::in_sun_years(year) && r[0] != kest::baddata) {
     gei2geo1_(&year, &doy, &secs, pos, geo);
     geo_gdz_(&geo[0], &geo[1], &geo[2], &lat, &lon, &alt);
   }
@@ -209,8 +210,8 @@ void refuse_same_file(const std::string& in_name, const std::string& out_name) {
 //           line; code 5, a perigee below the surface, is announced the
 //           same way, but the set is propagated until its radius falls
 //           below the surface); a runtype other than 0 or 1, or a start, stop or step
-//           that is not a finite number, prints a message and writes
-//           nothing. An element
+//           that is not a finite number or is the fill value, prints a message
+//           and writes nothing. An element
 //           file that cannot be opened or read, a malformed line (see
 //           twoline2rvsgp4_), an output file that cannot be written, the
 //           element file named as the output file, a name longer than 500
@@ -238,28 +239,23 @@ void refuse_same_file(const std::string& in_name, const std::string& out_name) {
 //              name and renamed onto it when the call completes.
 extern "C" void sgp4_tle1_(int* runtype, double* startsfe, double* stopsfe, double* deltasec,
                            char* infile, int* infile_len, char* outfile, int* outfile_len) {
-  double start = *startsfe * min_per_sec;
-  double stop = *stopsfe * min_per_sec;
-  double step = *deltasec * min_per_sec;
-  char run_mode;
-  if (*runtype == 0) {
-    run_mode = 'Y';
-  } else if (*runtype == 1) {
-    run_mode = 'C';
-    // A stop that is not a number is no stop at or before the start: it is
-    // refused below with the other windows that are not finite.
-    if (!std::isnan(stop) && !(stop > start)) stop = start + 1440.0;
-  } else {
+  // The input layer: the run type, then the window. A start, stop or step
+  // without value (not a finite number, or the fill value) takes no default
+  // (one day, 60 s): it is refused before any file is touched.
+  if (*runtype != 0 && *runtype != 1) {
     kest::msg("sgp4_tle: runtype must be 0 (each element set up to the next) or 1 (the first set over the window); nothing done");
     return;
   }
-  // Only a step of 0 or below takes the default; one that is not a number is
-  // refused with the infinite ones.
-  if (step <= 0.0) step = 1.0;
-  if (!std::isfinite(start) || !std::isfinite(stop) || !std::isfinite(step)) {
-    kest::msg("sgp4_tle: start, stop and step must be finite; nothing done");
+  if (!kest::is_value(*startsfe) || !kest::is_value(*stopsfe) || !kest::is_value(*deltasec)) {
+    kest::msg("sgp4_tle: start, stop and step must be finite numbers, not the fill value; nothing done");
     return;
   }
+  double start = *startsfe * min_per_sec;
+  double stop = *stopsfe * min_per_sec;
+  double step = *deltasec * min_per_sec;
+  char run_mode = *runtype == 0 ? 'Y' : 'C';
+  if (run_mode == 'C' && !(stop > start)) stop = start + 1440.0;
+  if (step <= 0.0) step = 1.0;
 
   const std::string in_name = take_name(infile, *infile_len, "element file");
   const std::string out_name = take_name(outfile, *outfile_len, "output file");

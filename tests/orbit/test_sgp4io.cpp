@@ -1,215 +1,109 @@
-// Element files from the wild: slightly wrong files run through the
-// two-line element driver in a child process under a time and file-size
-// limit, so that a hang or runaway output fails the test instead of stalling
-// it. Each row gives the exit status, a fragment of the messages and the
-// output expected: no file, a line count with the first and last times, or
-// the output of the same sets written cleanly.
+// The two-line element reader (twoline2rvsgp4_, run through the driver that
+// opens its file): the fields and heights it stores, what it reads from an
+// element file and what it refuses, and the look-ahead of run type 0 on any
+// stream. (The driver's windows and output are in test_sgp4_tle.cpp.)
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
-#include <functional>
-#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "kest/orbit.h"
-#include "orbit/orbit_time.hpp"
-#include "orbit_test_util.hpp"
+#include "orbit/orbit_state.hpp"
+#include "support.hpp"
+#include "tle_cases.hpp"
 
 namespace {
 
-using orbit_test::read_lines;
-using orbit_test::ScratchDir;
-using orbit_test::write_file;
+using namespace tle_cases;
 
-// Checksum of an element line: the digits of columns 1-68, each minus sign
-// counting 1, modulo 10 (the published lines below carry it: 5 and 4).
-char checksum(const std::string& line) {
-  int sum = 0;
-  for (size_t i = 0; i < 68 && i < line.size(); ++i) {
-    if (line[i] >= '0' && line[i] <= '9') sum += line[i] - '0';
-    if (line[i] == '-') ++sum;
+// Fields of the reader in the element record, after a run of type 1 (which
+// reads the first set only).
+TEST(TleReader, FieldsYearsAndImpliedDecimals) {
+  const double xpdotp = 1440.0 / 6.28318530717959;
+  struct Case {
+    std::string epoch;
+    double jd;  // Julian date of the epoch, from 2000-01-01 0h = 2451544.5
+  };
+  // 2049-01-01: 49 years with 13 leap days after 2000-01-01; 1950-01-01:
+  // 50 years with 12 leap days before it; 2008 day 264.51782528.
+  const std::vector<Case> cases = {
+      {"49001.00000000", 2451544.5 + 49 * 365 + 13},
+      {"50001.00000000", 2451544.5 - 50 * 365 - 12},
+      {"08264.51782528", 2451544.5 + 8 * 365 + 2 + 263.51782528},
+  };
+  for (const auto& c : cases) {
+    // Line 1 with a second mean-motion term " 00000-0" written as
+    // " 12345-5" and B* " 28098-4"; a checksum that is
+    // no digit (a warning only).
+    const std::string l1 = "1 06251U 62025E   " + c.epoch + " -.00008885  12345-5  28098-4 0  398x";
+    TleRun good(l1 + "\n" + pub2 + "\n");
+    good.go(1, 0.0, 60.0, 60.0);
+    const kest::Elsetrec& s = kest::elsetrec;
+    EXPECT_NEAR(s.epoch_jd, c.jd, 1e-8) << c.epoch;
+    EXPECT_DOUBLE_EQ(s.bstar, 0.28098e-4);
+    EXPECT_DOUBLE_EQ(s.mean_motion_dot, -0.00008885 / (xpdotp * 1440.0));
+    EXPECT_DOUBLE_EQ(s.mean_motion_ddot, 0.12345e-5 / (xpdotp * 1440.0 * 1440.0));
+    EXPECT_DOUBLE_EQ(s.eccentricity, 0.0030035);
+    EXPECT_EQ(s.satellite_number, 6251);
+    EXPECT_EQ(s.revolution_number, 677);  // columns 64-68; 69 is the checksum
+    EXPECT_EQ(std::string(s.designator, 12), " 62025E     ");  // columns 9-18 and two blanks
   }
-  return static_cast<char>('0' + sum % 10);
 }
 
-// DELTA 1 DEB (06251) as published in the SGP4 verification suite.
-const std::string pub1 = "1 06251U 62025E   06176.82412014  .00008885  00000-0  12808-3 0  3985";
-const std::string pub2 = "2 06251  58.0579  54.0425 0030035 139.1568 221.1854 15.56387291  6774";
-
-// Line 1 with columns 19-32 (epoch) replaced, and its checksum made good.
-std::string line1_at(const std::string& epoch14) {
-  std::string l = pub1;
-  l.replace(18, 14, epoch14);
-  l[68] = checksum(l);
-  return l;
-}
-// Line 2 with columns first..first+text-1 replaced, checksum made good.
-std::string line2_with(int first, const std::string& text) {
-  std::string l = pub2;
-  l.replace(first - 1, text.size(), text);
-  l[68] = checksum(l);
-  return l;
-}
-// A line with its checksum (column 69) made good.
-std::string with_checksum(std::string l) {
-  l.resize(69, ' ');
-  l[68] = checksum(l);
-  return l;
-}
-// Two sets at days 100 and 101 of 2006, each line passed through
-// edit(set 1 or 2, line 1 or 2, the line with its checksum) and written with
-// its checksum made good when it still reaches column 69.
-std::string two_edited(const std::function<std::string(int, int, std::string)>& edit) {
-  std::string text;
-  int set = 0;
-  for (const char* epoch : {"06100.00000000", "06101.00000000"}) {
-    ++set;
-    std::string l1 = line1_at(epoch);
-    for (int n = 1; n <= 2; ++n) {
-      std::string l = edit(set, n, n == 1 ? l1 : pub2);
-      if (l.size() >= 69) l = with_checksum(l);
-      text += l + "\n";
+// Heights the reader stores: perigee and apogee heights a (1 -+ e) - 1
+// above the reference sphere, with a from the Kozai mean motion; within 1e-6
+// of e = 1 the apogee gets the marker 999999.9 and the perigee
+// 2 (4 / (n^2)^(1/3)).
+TEST(TleReader, PerigeeAndApogeeHeights) {
+  const double xpdotp = 1440.0 / 6.28318530717959;
+  const double tumin = std::sqrt(6378.137 * 6378.137 * 6378.137 / 398600.5) / 60.0;
+  const std::string l1 = "1 06251U 62025E   06176.82412014  .00008885  00000-0  12808-3 0  398 ";
+  struct Case {
+    const char* ecc;  // columns 27-33
+    double e;
+    bool marker;
+  } const cases[] = {{"0030035", 0.0030035, false},
+                     {"9999985", 0.9999985, false},
+                     {"9999995", 0.9999995, true}};
+  for (const Case& c : cases) {
+    const std::string l2 = std::string("2 06251  58.0579  54.0425 ") + c.ecc +
+                           " 139.1568 221.1854 15.56387291  677 ";
+    TleRun run(l1 + "\n" + l2 + "\n");
+    testing::internal::CaptureStdout();
+    run.go(1, 0.0, 60.0, 60.0);
+    testing::internal::GetCapturedStdout();
+    const kest::Elsetrec& s = kest::elsetrec;
+    const double n = 15.56387291 / xpdotp;
+    ASSERT_DOUBLE_EQ(s.eccentricity, c.e);
+    const double a = std::pow(n * tumin, -2.0 / 3.0);
+    EXPECT_NEAR(s.semi_major_axis, a, 1e-12);
+    if (c.marker) {
+      EXPECT_EQ(s.apogee_height, 999999.9);
+      EXPECT_NEAR(s.perigee_height, 2.0 * (4.0 / std::cbrt(n * n)), 1e-12);
+    } else {
+      EXPECT_NEAR(s.perigee_height, a * (1.0 - c.e) - 1.0, 1e-12);
+      EXPECT_NEAR(s.apogee_height, a * (1.0 + c.e) - 1.0, 1e-12);
     }
   }
-  return text;
-}
-std::string set_at(const std::string& epoch14, const std::string& eol = "\n") {
-  return line1_at(epoch14) + eol + pub2 + eol;
-}
-// Three sets at days 100, 101 and 102 of 2006 (10, 11 and 12 April),
-// with `gap` between them.
-std::string three(const std::string& gap, const std::string& eol = "\n") {
-  return set_at("06100.00000000", eol) + gap + set_at("06101.00000000", eol) + gap +
-         set_at("06102.00000000", eol);
 }
 
-struct Outcome {
-  int status = -1;  // exit status, or 128 + signal
-  std::string out, err;
-  bool file = false;
-  std::vector<std::string> lines;
-  bool temp_left = false;  // a temporary output file left in the folder
-};
-
-// Runs sgp4_tle1_ in a child process: 10 s of time, 64 MB of file. A
-// stdin_fd of 0 or more becomes the child's standard input.
-Outcome run_tle(const std::string& dir, const std::string& in, const std::string& out,
-                int runtype, double start, double stop, double step, int stdin_fd = -1) {
-  const std::string so = dir + "/stdout.txt", se = dir + "/stderr.txt";
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (!std::freopen(so.c_str(), "w", stdout) || !std::freopen(se.c_str(), "w", stderr)) _exit(99);
-    if (stdin_fd >= 0 && dup2(stdin_fd, 0) < 0) _exit(99);
-    const rlimit fsize{64u << 20, 64u << 20};
-    setrlimit(RLIMIT_FSIZE, &fsize);
-    alarm(10);
-    std::string i = in, o = out;
-    int li = static_cast<int>(i.size()), lo = static_cast<int>(o.size());
-    sgp4_tle1_(&runtype, &start, &stop, &step, i.data(), &li, o.data(), &lo);
-    std::exit(0);
-  }
-  Outcome r;
-  int st = 0;
-  waitpid(pid, &st, 0);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-  std::stringstream a, b;
-  a << std::ifstream(so).rdbuf();
-  b << std::ifstream(se).rdbuf();
-  r.out = a.str();
-  r.err = b.str();
-  r.file = orbit_test::exists(out);
-  if (r.file) r.lines = read_lines(out);
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d))
-      if (std::string(e->d_name).find(".tmp") != std::string::npos) r.temp_left = true;
-    closedir(d);
-  }
-  return r;
-}
-
-std::string when(const std::string& line) { return line.substr(0, 27); }
-
-struct Case {
-  const char* name;
-  std::string elements;
-  int runtype;
-  double start, stop, step;
-  int status;
-  std::string err;    // fragment of standard error; empty: nothing there
-  std::string out;    // fragment of standard output; empty: not checked
-  int lines;          // no_file, any_lines, or the count of lines
-  std::string first, last;  // times of the first and last lines ("" unchecked)
-  std::string clean;  // non-empty: the output must equal that of this file
-};
-
-constexpr int no_file = -1;
-constexpr int any_lines = -2;
-const char* const not_day = "columns 21-32 (epoch day) are not a day of year from 1.0 to below 367.0";
-
-// Runs one row and checks its outcome (a failed assertion ends the row
-// only, not the table).
-void check_case_in(const Case& c, const std::string& dir) {
-  SCOPED_TRACE(c.name);
-  write_file(dir + "/sets.tle", c.elements);
-  const Outcome r = run_tle(dir, dir + "/sets.tle", dir + "/orbit.txt", c.runtype, c.start,
-                            c.stop, c.step);
-  EXPECT_EQ(r.status, c.status) << r.err;
-  if (c.err.empty()) {
-    EXPECT_EQ(r.err, "");
-  } else {
-    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
-  }
-  if (!c.out.empty()) {
-    EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
-  }
-  EXPECT_FALSE(r.temp_left);
-  if (c.lines == no_file) {
-    EXPECT_FALSE(r.file);
-    return;
-  }
-  ASSERT_TRUE(r.file);
-  if (c.lines != any_lines) {
-    ASSERT_EQ(static_cast<int>(r.lines.size()), c.lines);
-  }
-  if (!c.first.empty() || !c.last.empty()) {
-    ASSERT_FALSE(r.lines.empty());
-    if (!c.first.empty()) {
-      EXPECT_EQ(when(r.lines.front()), c.first);
-    }
-    if (!c.last.empty()) {
-      EXPECT_EQ(when(r.lines.back()), c.last);
-    }
-  }
-  if (!c.clean.empty()) {
-    const std::string cdir = dir + "/clean";
-    mkdir(cdir.c_str(), 0700);
-    write_file(cdir + "/sets.tle", c.clean);
-    const Outcome ref = run_tle(cdir, cdir + "/sets.tle", cdir + "/orbit.txt", c.runtype,
-                                c.start, c.stop, c.step);
-    ASSERT_EQ(ref.status, 0);
-    EXPECT_EQ(r.lines, ref.lines);
-  }
-}
-
-void check_case(const Case& c) {
-  const ScratchDir scratch;
-  check_case_in(c, scratch.path);
-}
-
-TEST(TleWild, HostileAndCleanElementFiles) {
+// Element files as they come: files that keep working as they always did,
+// epochs and fields that show a broken file (refused before any date is
+// formed from them: a message naming file, line and columns, exit status 1,
+// no output), sets the propagator refuses at their epoch, blank lines and
+// line ends, and what the format fixes about the two lines of a set. Each
+// accepted form gives the output of the same sets written cleanly. Each row
+// runs in a child process under a time and file-size limit.
+TEST(TleReader, ElementFilesReadAndRefused) {
   const std::string day100 = "10/04/2006   1: 0: 0.000000";
   // The last of three sets is not propagated: the lines end at the third
   // epoch.
@@ -217,13 +111,8 @@ TEST(TleWild, HostileAndCleanElementFiles) {
   const std::string day101 = "11/04/2006   0: 0: 0.000000";
   const std::string clean2 = set_at("06100.00000000") + set_at("06101.00000000");
   const std::string clean3 = three("");
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
-  std::string drag_free = line1_at("06176.50000040");
-  drag_free.replace(33, 28, " .00000000  00000-0  00000-0");  // columns 34-61
-  drag_free[68] = checksum(drag_free);
-  drag_free += "\n" + pub2 + "\n";
-  const double beyond_9999 = 252251063999.96545;
+  const char* const not_day =
+      "columns 21-32 (epoch day) are not a day of year from 1.0 to below 367.0";
   std::string shipped;
   {
     std::stringstream t;
@@ -424,122 +313,8 @@ TEST(TleWild, HostileAndCleanElementFiles) {
       {"escape as checksum", pub1.substr(0, 68) + "\x1b\n" + pub2 + "\n", 1, 0, 1200, 600, 0,
        "line 1: checksum in column 69 is \"\\x1b\", the columns 1-68 give 5", "", 2, "", "",
        pub1 + "\n" + pub2 + "\n"},
-
-      // A fault in a later set after lines were written: no partial file.
-      {"bad third set after two sets of lines",
-       three("").substr(0, 2 * (pub1.size() + pub2.size() + 2)) + line1_at("06102.00000000") +
-           "\n" + line2_with(53, "15.5638x291") + "\n",
-       0, 0, 0, 3600, 1, "line 6: columns 53-63 (mean motion) are not a number", "", no_file, "",
-       "", ""},
-
-      // Windows and steps that would never end.
-      {"step of a microsecond", clean3, 0, 0, 0, 1.0e-6, 1,
-       "line 1 would be propagated over", "", no_file, "", "", ""},
-      {"window of 1e20 seconds", clean3, 1, 0, 1.0e20, 1.0e18, 1,
-       "reaches outside the years 1 to 9999", "", no_file, "", "", ""},
-      {"step of 1e300 seconds", clean3, 1, 0, 1.0e300, 1.0e300, 1,
-       "reaches outside the years 1 to 9999", "", no_file, "", "", ""},
-      // So far from the epoch that the one-day window start + 1440 minutes
-      // rounds back to its start: no grid time lies in it, yet it is no date.
-      {"start of 1e300 seconds", clean3, 1, 1.0e300, 0, 600, 1,
-       "reaches outside the years 1 to 9999", "", no_file, "", "", ""},
-      {"start and stop of -1e300 seconds", clean3, 1, -1.0e300, -1.0e300, 600, 1,
-       "reaches outside the years 1 to 9999", "", no_file, "", "", ""},
-      // The four-digit year column ends with 9999. A set without drag at
-      // 2006 day 176.50000040 reaches 10000-01-01 00:00 some 2.5225106e11 s
-      // after its epoch, where its calendar date resolves about 40 microseconds:
-      // this stop falls in the last half microsecond of 9999 and prints as
-      // 10000-01-01 00:00:00.000000, so the window is refused like any other
-      // beyond 9999; one second earlier it runs.
-      {"window ending as the year 10000 prints", drag_free, 1, beyond_9999 - 1.0, beyond_9999,
-       1.0, 1, "reaches outside the years 1 to 9999", "", no_file, "", "", ""},
-      {"window ending a second before the year 10000", drag_free, 1, beyond_9999 - 2.0,
-       beyond_9999 - 1.0, 1.0, 0, "", "", 2, "", "", ""},
-      // A start, stop or step that is not a finite number is refused before
-      // any file is touched; a NaN takes no default (one day, 60 s).
-      {"step not a number", clean3, 1, 0, 3600, nan, 0, "", "must be finite", no_file, "", "",
-       ""},
-      {"stop not a number", clean3, 1, 0, nan, 600, 0, "", "must be finite", no_file, "", "", ""},
-      {"start not a number", clean3, 1, nan, 3600, 600, 0, "", "must be finite", no_file, "", "",
-       ""},
-      {"step not a number, each set to the next", clean3, 0, 0, 0, nan, 0, "", "must be finite",
-       no_file, "", "", ""},
-      {"infinite step", clean3, 1, 0, 3600, inf, 0, "", "must be finite", no_file, "", "", ""},
   };
   for (const Case& c : cases) check_case(c);
-}
-
-// The element file named as the output file, directly or through a hard
-// link: refused before anything is created, the elements untouched.
-TEST(TleWild, OutputNamedLikeTheElementFileIsRefused) {
-  const ScratchDir scratch;
-  const std::string& dir = scratch.path;
-  const std::string in = dir + "/sets.tle", link = dir + "/same.tle";
-  const std::string elements = set_at("06100.00000000");
-  write_file(in, elements);
-  ASSERT_EQ(::link(in.c_str(), link.c_str()), 0);
-  for (const std::string& out : {in, link}) {
-    SCOPED_TRACE(out);
-    const Outcome r = run_tle(dir, in, out, 0, 0, 0, 600);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("is the element file"), std::string::npos) << r.err;
-    std::stringstream t;
-    t << std::ifstream(in).rdbuf();
-    EXPECT_EQ(t.str(), elements);
-    EXPECT_FALSE(r.temp_left);
-  }
-}
-
-// A run that fails leaves the output name as it was: an earlier complete
-// output stays whole, never replaced by a part of the new one.
-TEST(TleWild, AFailedRunLeavesThePreviousOutput) {
-  const ScratchDir scratch;
-  const std::string& dir = scratch.path;
-  const std::string out = dir + "/orbit.txt";
-  write_file(out, "earlier output\n");
-  write_file(dir + "/sets.tle", set_at("06100.00000000") + set_at("06101.00000000") +
-                                    line1_at("06102.00000000") + "\n");
-  const Outcome r = run_tle(dir, dir + "/sets.tle", out, 0, 0, 0, 600);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("line 5: element set without its second line"), std::string::npos) << r.err;
-  EXPECT_EQ(read_lines(out), std::vector<std::string>{"earlier output"});
-  EXPECT_FALSE(r.temp_left);
-}
-
-// The date arithmetic of the drivers on times far from the epoch: exact
-// over centuries (day counts of the proleptic Gregorian calendar: 365242
-// days from 2006-04-10 to 3006-04-10, 547864 from 0506-04-10), and at once
-// for times beyond any calendar, whose year the calendar routines refuse.
-TEST(TleWild, DatesFarFromTheEpoch) {
-  struct Case {
-    double days;
-    int year, mon, day;
-  };
-  const Case cases[] = {{365242.0, 3006, 4, 10}, {-547864.0, 506, 4, 10}, {0.0, 2006, 4, 10}};
-  for (const Case& c : cases) {
-    int y, mon, day, hr, minute;
-    double sec;
-    kest::date_after(2006, 100.25, c.days * 1440.0, y, mon, day, hr, minute, sec);
-    EXPECT_EQ(y, c.year) << c.days;
-    EXPECT_EQ(mon, c.mon) << c.days;
-    EXPECT_EQ(day, c.day) << c.days;
-    EXPECT_EQ(hr, 6) << c.days;
-  }
-  for (double t : {1.0e300, -1.0e300, 1.0e20, std::nan("")}) {
-    int y, mon, day, hr, minute;
-    double sec;
-    kest::date_after(2006, 100.0, t, y, mon, day, hr, minute, sec);
-    EXPECT_TRUE(y > 5000000 || y < -4716) << t << " " << y;
-  }
-  // The day-of-year routine refuses a day no integer holds with the fill
-  // value, instead of converting it.
-  int year = 2006, mon, day, hr, minute;
-  double days = 1.0e20, sec;
-  days2mdhms_(&year, &days, &mon, &day, &hr, &minute, &sec);
-  EXPECT_EQ(sec, -1.0e31);
-  double jd = std::nan("");
-  invjday_(&jd, &year, &mon, &day, &hr, &minute, &sec);
-  EXPECT_EQ(sec, -1.0e31);
 }
 
 // Where the element file comes from: a regular file, a FIFO, or a pipe read
@@ -572,16 +347,16 @@ pid_t start_writer(const std::string& text, const std::string& fifo, int fd, int
 
 // Runs the driver on `elements` taken from `src` in the folder dir; `name`
 // receives the element file name the driver was given.
-Outcome run_source(Source src, const std::string& dir, const std::string& elements, int runtype,
+TleOutcome run_source(Source src, const std::string& dir, const std::string& elements, int runtype,
                    double start, double stop, double step, std::string& name) {
   const std::string out = dir + "/orbit.txt";
   if (src == Source::file) {
     name = dir + "/sets.tle";
-    write_file(name, elements);
+    kest_test::write_file(name, elements);
     return run_tle(dir, name, out, runtype, start, stop, step);
   }
   pid_t writer = -1;
-  Outcome r;
+  TleOutcome r;
   if (src == Source::fifo) {
     name = dir + "/sets.fifo";
     if (mkfifo(name.c_str(), 0600) != 0) {
@@ -609,15 +384,6 @@ Outcome run_source(Source src, const std::string& dir, const std::string& elemen
   return r;
 }
 
-// Line 1 at the epoch with columns first..first+text-1 replaced, checksum
-// made good.
-std::string line1_with(const std::string& epoch14, int first, const std::string& text) {
-  std::string l = line1_at(epoch14);
-  l.replace(first - 1, text.size(), text);
-  l[68] = checksum(l);
-  return l;
-}
-
 // The look-ahead of mode 0 reads the first line of the next set to find the
 // window's end, and passes over sets whose epoch is not later. Every row
 // runs from a regular file, a FIFO and a pipe on standard input: each gives
@@ -626,7 +392,7 @@ std::string line1_with(const std::string& epoch14, int first, const std::string&
 // set passed over is read like any set: a field that is not a number stops
 // the process. Comment and blank lines before the set looked at keep their
 // line numbers in the messages that follow.
-TEST(TleWild, LookAheadOnAnyStreamAndPassedOverSetsChecked) {
+TEST(TleReader, LookAheadOnAnyStreamAndPassedOverSetsChecked) {
   struct Row {
     const char* name;
     std::string elements;
@@ -715,22 +481,22 @@ TEST(TleWild, LookAheadOnAnyStreamAndPassedOverSetsChecked) {
     std::string file_out;
     for (Source src : {Source::file, Source::fifo, Source::standard_input}) {
       if (src == Source::standard_input && !have_stdin) continue;
-      const ScratchDir scratch;
+      const kest_test::ScratchDir scratch;
       const std::string& dir = scratch.path;
       std::string name;
-      const Outcome r = run_source(src, dir, row.elements, 0, 0, 0, row.step, name);
+      const TleOutcome r = run_source(src, dir, row.elements, 0, 0, 0, row.step, name);
       SCOPED_TRACE(name);
-      EXPECT_EQ(r.status, row.status) << r.err;
+      EXPECT_EQ(r.child.status, row.status) << r.child.err;
       if (row.err.empty()) {
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.child.err, "");
       } else {
-        EXPECT_NE(r.err.find("element file \"" + name + "\", " + row.err), std::string::npos)
-            << r.err;
+        EXPECT_NE(r.child.err.find("element file \"" + name + "\", " + row.err), std::string::npos)
+            << r.child.err;
       }
       if (row.out.empty()) {
-        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.child.out, "");
       } else {
-        EXPECT_NE(r.out.find(row.out), std::string::npos) << r.out;
+        EXPECT_NE(r.child.out.find(row.out), std::string::npos) << r.child.out;
       }
       EXPECT_FALSE(r.temp_left);
       if (row.lines == no_file) {
@@ -746,10 +512,10 @@ TEST(TleWild, LookAheadOnAnyStreamAndPassedOverSetsChecked) {
       }
       if (src == Source::file) {
         file_lines = r.lines;
-        file_out = r.out;
+        file_out = r.child.out;
       } else {
         EXPECT_EQ(r.lines, file_lines);
-        EXPECT_EQ(r.out, file_out);
+        EXPECT_EQ(r.child.out, file_out);
       }
     }
   }

@@ -1,10 +1,13 @@
-// The orbit from veska elements: the element record it writes (eccentricity
-// from the two heights, the mean motion of the semi-major axis, the
-// semi-major axis of that mean motion) and the eccentricities the
-// propagator refuses or accepts.
+// The orbit from veska elements (sgp4_orb1_, the propagation under the
+// element driver): the element record it writes (eccentricity from the two
+// heights, the mean motion of the semi-major axis, the semi-major axis of
+// that mean motion), the eccentricities the propagator refuses or accepts,
+// the GEI rows, far windows, and the inputs its input layer refuses.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -138,5 +141,51 @@ TEST(OrbitFromVeska, FarWindowEndsInOneRowAtTheStop) {
       EXPECT_NEAR(c.rows[i], w.first[i], 1e-5) << w.start << " " << i;
       EXPECT_NEAR(c.rows[20 + i], w.last[i], 1e-5) << w.start << " " << i;
     }
+  }
+}
+
+// A window, an element or an epoch without value (not a finite number, or
+// the fill value; seconds of -1e31): a message, no row written, and the
+// element record of the set before untouched (nothing initialised).
+TEST(OrbitFromVeska, InputsWithoutValueGiveNoRows) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double fill = -1.0e31;
+  struct Case {
+    const char* what;
+    int element;  // 0: none, else e1..e6
+    double value;
+    double start, stop, step, sec;
+    const char* message;
+  };
+  const char* const window = "the window's start, stop or step has no value";
+  const char* const epoch = "the epoch (year 2008, month 3, day 15) is not a date";
+  const Case cases[] = {
+      {"start NaN", 0, 0.0, nan, 180.0, 60.0, 0.0, window},
+      {"stop infinite", 0, 0.0, 0.0, inf, 60.0, 0.0, window},
+      {"step the fill value", 0, 0.0, 0.0, 180.0, fill, 0.0, window},
+      {"inclination NaN", 1, nan, 0.0, 180.0, 60.0, 0.0, "element e1 has no value"},
+      {"perigee height infinite", 2, inf, 0.0, 180.0, 60.0, 0.0, "element e2 has no value"},
+      {"node the fill value", 4, fill, 0.0, 180.0, 60.0, 0.0, "element e4 has no value"},
+      {"mean anomaly the fill value", 6, fill, 0.0, 180.0, 60.0, 0.0, "element e6 has no value"},
+      {"seconds the fill value", 0, 0.0, 0.0, 180.0, 60.0, fill, epoch},
+      {"seconds NaN", 0, 0.0, 0.0, 180.0, 60.0, nan, epoch},
+  };
+  OrbCall before;
+  before.run();
+  ASSERT_EQ(before.out, "");
+  kest::Elsetrec record;
+  std::memcpy(&record, &kest::elsetrec, sizeof record);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    OrbCall c;
+    if (k.element > 0) c.e[k.element - 1] = k.value;
+    c.start = k.start, c.stop = k.stop, c.step = k.step, c.sec = k.sec;
+    c.run();
+    EXPECT_NE(c.out.find(std::string("sgp4_orb: ") + k.message), std::string::npos) << c.out;
+    EXPECT_EQ(c.rows[0], -7.0);
+    EXPECT_EQ(c.rows[7], -7.0);
+    EXPECT_EQ(c.iyr, 2008);
+    EXPECT_EQ(std::memcmp(&record, &kest::elsetrec, sizeof record), 0);
   }
 }
