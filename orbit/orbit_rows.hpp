@@ -34,8 +34,18 @@ struct OrbitGrid {
   long count(long cap) const;
 };
 
+// The input layer of the element orbit entries (sgp4_ele1_, sgp4_orb1_),
+// run before anything is computed; each prints its message when it refuses.
+// The window: start, stop and step (seconds) finite and not the fill value.
+bool orbit_window_ok(double startsfe, double stopsfe, double deltasec);
+// The epoch, a date of the years 1 to 9999, and six elements, each finite
+// and not the fill value.
+bool orbit_input_ok(int iyr, int imon, int iday, int ihr, int imin, double sec,
+                    const double e[6]);
+
 // Propagates the veska elements (see sgp4_orb1_) into orbit_rows; returns the
-// number of rows computed. sgp4_orb1_ is this routine without the count.
+// number of rows computed. The inputs are those the input layer accepted.
+// sgp4_orb1_ is this routine behind the input layer, without the count.
 int sgp4_orb(int* iyr, int* imon, int* iday, int* ihr, int* imin, double* sec, double e1,
              double e2, double e3, double e4, double e5, double e6, double startsfe,
              double stopsfe, double deltasec, int sysaxes_out, double (*rows)[10]);

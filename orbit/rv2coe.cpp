@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "frame/conventions.hpp"
 #include "kest/orbit.h"
 
 namespace {
@@ -22,39 +23,10 @@ double clamp_unit(double c) {
   return c;
 }
 
-}  // namespace
-
-// rv2coe: classical elements of a position and velocity.
-// Given:    r(3)  double  position, km, inertial frame
-//           v(3)  double  velocity, km/s
-// Returned: p  double  semi-latus rectum, km
-//           a  double  semi-major axis, km (negative for a hyperbola;
-//              999999.9 when the energy is within 1e-8 of zero)
-//           ecc  double  eccentricity
-//           incl  double  inclination, rad in [0, pi]
-//           omega  double  right ascension of the ascending node, rad
-//           argp  double  argument of perigee, rad
-//           nu  double  true anomaly, rad
-//           m  double  mean anomaly, rad (hyperbolic mean anomaly for e > 1)
-//           arglat  double  argument of latitude, rad (circular inclined)
-//           truelon  double  true longitude, rad (circular equatorial)
-//           lonper  double  longitude of perigee, rad (elliptical equatorial)
-// Failure:  an angle undefined for the orbit type is 999999.1; with no orbit
-//           plane (r or v zero, or parallel) all eleven outputs are 999999.1.
-// Notes:    1. One threshold 1e-8 for angular momentum, node, eccentricity,
-//              energy, inclination and radius.
-//           2. M comes from newtonnu_ on Nu taken in (-pi, pi] for the
-//              elliptical types: reduced to [0, 2 pi) for e < 1, negative
-//              before perigee on a hyperbola or parabola. A circular orbit
-//              has no perigee and no Nu: its M is ArgLat ("CI") or TrueLon
-//              ("CE"), the anomaly counted from the node or the x axis.
-//           3. The retrograde reflections of LonPer and TrueLon, and the
-//              reflections 2 pi - x of Omega, Argp, Nu and ArgLat for an
-//              angle x below the rounding of 2 pi (a state a hair before
-//              the node or perigee), can give exactly 2 pi; so can M.
-extern "C" void rv2coe_(double* r, double* v, double* p, double* a, double* ecc, double* incl,
-                        double* omega, double* argp, double* nu, double* m, double* arglat,
-                        double* truelon, double* lonper) {
+// The elements of a state whose components are numbers (see rv2coe_).
+void elements(double* r, double* v, double* p, double* a, double* ecc, double* incl,
+              double* omega, double* argp, double* nu, double* m, double* arglat,
+              double* truelon, double* lonper) {
   const double magr = mag_(r);
   const double magv = mag_(v);
   double hbar[3];
@@ -137,11 +109,65 @@ extern "C" void rv2coe_(double* r, double* v, double* p, double* a, double* ecc,
   } else if (std::strcmp(type, "CE") == 0) {
     *m = *truelon;
   } else {
-    // The true anomaly in (-pi, pi]: the hyperbolic and parabolic anomalies
-    // are defined for inbound states (before perigee) as negative angles;
-    // counted in [0, 2 pi) such a state would lie "beyond the asymptote".
-    double nu_signed = *nu > pi ? *nu - twopi : *nu;
+    // An ellipse's true anomaly in (-pi, pi]; an open orbit's as it stands,
+    // so that an inbound state (Nu above pi) gets newtonnu_'s marker.
+    double nu_used = *ecc < 1.0 && *nu > pi ? *nu - twopi : *nu;
     double e0;
-    newtonnu_(ecc, &nu_signed, &e0, m);
+    newtonnu_(ecc, &nu_used, &e0, m);
   }
+}
+
+}  // namespace
+
+// rv2coe: classical elements of a position and velocity.
+// Given:    r(3)  double  position, km, inertial frame
+//           v(3)  double  velocity, km/s
+// Returned: p  double  semi-latus rectum, km
+//           a  double  semi-major axis, km (negative for a hyperbola;
+//              999999.9 when the energy is within 1e-8 of zero)
+//           ecc  double  eccentricity
+//           incl  double  inclination, rad in [0, pi]
+//           omega  double  right ascension of the ascending node, rad
+//           argp  double  argument of perigee, rad
+//           nu  double  true anomaly, rad
+//           m  double  mean anomaly, rad (hyperbolic mean anomaly for e > 1;
+//              999999.9 for an open orbit before perigee)
+//           arglat  double  argument of latitude, rad (circular inclined)
+//           truelon  double  true longitude, rad (circular equatorial)
+//           lonper  double  longitude of perigee, rad (elliptical equatorial)
+// Failure:  an angle undefined for the orbit type is 999999.1; with no orbit
+//           plane (r or v zero, or parallel) all eleven outputs are 999999.1.
+//           A component of r or v that is not a finite number or is the fill
+//           value, and a state whose elements overflow (components beyond
+//           about 1e150), give the fill value -1.0e31 in all eleven.
+// Notes:    1. One threshold 1e-8 for angular momentum, node, eccentricity,
+//              energy, inclination and radius.
+//           2. M comes from newtonnu_. An ellipse's Nu is taken in
+//              (-pi, pi] and M reduced to [0, 2 pi). An open orbit (e >= 1)
+//              gets the hyperbolic (parabolic) mean anomaly after perigee;
+//              before it, Nu in (pi, 2 pi) lies beyond the asymptote limit of
+//              newtonnu_ and M is the marker 999999.9, as the standard form
+//              of this routine gives it. A circular orbit
+//              has no perigee and no Nu: its M is ArgLat ("CI") or TrueLon
+//              ("CE"), the anomaly counted from the node or the x axis.
+//           3. The retrograde reflections of LonPer and TrueLon, and the
+//              reflections 2 pi - x of Omega, Argp, Nu and ArgLat for an
+//              angle x below the rounding of 2 pi (a state a hair before
+//              the node or perigee), can give exactly 2 pi; so can M.
+extern "C" void rv2coe_(double* r, double* v, double* p, double* a, double* ecc, double* incl,
+                        double* omega, double* argp, double* nu, double* m, double* arglat,
+                        double* truelon, double* lonper) {
+  double* const out[11] = {p, a, ecc, incl, omega, argp, nu, m, arglat, truelon, lonper};
+  for (int i = 0; i < 3; ++i)
+    if (!kest::is_value(r[i]) || !kest::is_value(v[i])) {
+      for (double* o : out) *o = kest::baddata;
+      return;
+    }
+  elements(r, v, p, a, ecc, incl, omega, argp, nu, m, arglat, truelon, lonper);
+  // The products and squares of a state far beyond any orbit overflow; such
+  // a state has no elements in double precision.
+  bool finite = true;
+  for (const double* o : out) finite = finite && std::isfinite(*o);
+  if (!finite)
+    for (double* o : out) *o = kest::baddata;
 }

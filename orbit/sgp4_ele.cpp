@@ -14,7 +14,6 @@
 // anomaly, 3 argument of latitude, 4 true longitude, 5 mean anomaly.
 // Heights are above a sphere of 6378.137 km; angles in degrees.
 #include <cmath>
-#include <limits>
 
 #include "frame/conventions.hpp"
 #include "kest/frame.h"
@@ -58,15 +57,14 @@ extern "C" void classical2veska_(double* e1, double* e2, double* e3, double* /*e
 // mean2classical: mean motion (rev/day) to semi-major axis (Earth radii),
 // Kepler's third law.
 // Given and returned: e1 (e2..e6 unchanged); ele_opts(1) = 2.
-// Failure: a negative mean motion gives a semi-major axis that is not a
-//          number, a zero one an infinite axis; the propagator refuses both.
+// Failure: a mean motion of 0 or below has no semi-major axis: e1 gets the
+//          fill value -1.0e31, which the propagator refuses.
 extern "C" void mean2classical_(double* e1, double* /*e2*/, double* /*e3*/, double* /*e4*/,
                                 double* /*e5*/, double* /*e6*/, double* /*jd*/, int* ele_opts) {
   const double n = *e1 * twopi / 86400.0;
   // n enters squared: a negative mean motion, which no orbit has (a slipped
   // sign), would otherwise pass as the orbit of |n|.
-  const double a = n < 0.0 ? std::numeric_limits<double>::quiet_NaN() : std::cbrt(mu / (n * n));
-  *e1 = a / re;
+  *e1 = n > 0.0 ? std::cbrt(mu / (n * n)) / re : kest::baddata;
   ele_opts[0] = 2;
 }
 
@@ -130,7 +128,9 @@ extern "C" void rv2classical_(double* e1, double* e2, double* e3, double* e4, do
 //            prograde equatorial orbit (2 H_i - 12 - H_a for a retrograde
 //            one, whose angles run the other way round) and at the nodes of
 //            a polar one.
-//         3. The day count is truncated toward zero: it is 0 for the two days
+//         3. A Julian date that is not a finite number or is the fill value
+//            gives the node the fill value.
+//         4. The day count is truncated toward zero: it is 0 for the two days
 //            from 1991-12-30 12:00 to 1992-01-01 12:00 and one above the days
 //            elapsed before them. The node of an epoch before 1991-12-31
 //            12:00 lies 0.986 degrees (one day of the sun's motion, 3.9
@@ -152,7 +152,8 @@ extern "C" void solar2classical_(double* e1, double* e2, double* e3, double* e4,
   const double a = (r_p + r_a) * 0.5;
   const float s = 6.594703f + 0.06570982f * static_cast<float>(day);
   const double h_e = static_cast<double>(s) + hour * 0.002737910021096468;
-  const double node = wrap360(((h_i - 6.0) + h_e) * 15.0);
+  // A Julian date without value places no node.
+  const double node = kest::is_value(*jd) ? wrap360(((h_i - 6.0) + h_e) * 15.0) : kest::baddata;
   const double theta_a = (h_a + 12.0) * (pi / 12.0);
   const double theta_i = (h_i - 6.0) * (pi / 12.0);
   const double argp = wrap360((180.0 / pi) * (theta_a - theta_i));
@@ -264,14 +265,16 @@ extern "C" void sixthelement_(double* e1, double* e2, double* e3, double* e4, do
 // Returned: OUTYEAR, OUTDOY  int(100000)  year and day of year of each row
 //           UT, x1, x2, x3  double(100000)  seconds of day, position
 // State:    orbit_rows, elsetrec, the frame's IGRF epoch and sun/axes state.
-// Failure:  an invalid set or kind prints its line and propagates the
-//           elements as they stand; a window of more than 100000 rows is cut
-//           with three lines; rows the propagator did not reach after an
-//           SGP4 error, or from a row time outside the years 1 to 9999 on
-//           (every row for an epoch that is no date of those years, with a
-//           message naming it), get the fill value -1.0e31 (UT, x1..x3) and
-//           year and day of year 0. A start, stop or step that is not a
-//           number: a message, no row written.
+// Failure:  a start, stop or step that is not a finite number or is the
+//           fill value: a message, no row written. An invalid set or kind
+//           prints its line and propagates the elements as they stand; a
+//           window of more than 100000 rows is cut with three lines. Rows not
+//           computed get the fill value -1.0e31 (UT, x1..x3) and year and day
+//           of year 0: every row for an element (as given) that is not a
+//           finite number or is the fill value, or an epoch that is no date
+//           of the years 1 to 9999 (a message naming it; no conversion, no
+//           trace); the rows the propagator did not reach after an SGP4
+//           error, or from a row time outside the years 1 to 9999 on.
 // Notes:    1. Rows at startsfe, startsfe + deltasec, ..., and a last row at
 //              stopsfe itself (one step after the epoch first when startsfe
 //              is 0): the number of rows is the number of those times, at
@@ -283,6 +286,11 @@ extern "C" void sgp4_ele1_(int* sysaxesOUT, int* iyr, int* imon, int* iday, int*
                            double* stopsfe, double* deltasec, int* OUTYEAR, int* OUTDOY,
                            double* UT, double* x1, double* x2, double* x3) {
   const double saved[6] = {*e1, *e2, *e3, *e4, *e5, *e6};
+  // The input layer: a window without value writes no row; an epoch or an
+  // element without value computes none (the window's rows get the fill
+  // value) and is not converted.
+  if (!kest::orbit_window_ok(*startsfe, *stopsfe, *deltasec)) return;
+  const bool computable = kest::orbit_input_ok(*iyr, *imon, *iday, *ihr, *imin, *sec, saved);
   double jd;
   jday_(iyr, imon, iday, ihr, imin, sec, &jd);
 
@@ -293,7 +301,9 @@ extern "C" void sgp4_ele1_(int* sysaxesOUT, int* iyr, int* imon, int* iday, int*
   };
   auto after_step = [&] { trace("to these ele_opts = "); };
   const int set = ele_opts[0];
-  if (set >= 1 && set <= 5) {
+  if (!computable) {
+    // nothing to convert
+  } else if (set >= 1 && set <= 5) {
     trace("Converting these ele_opts = ");
     switch (set) {
       case 1: break;
@@ -324,12 +334,9 @@ extern "C" void sgp4_ele1_(int* sysaxesOUT, int* iyr, int* imon, int* iday, int*
     kest::msg("ele_opts(1) must be 1-5");
   }
 
-  // A step that is not a number keeps its value: the window then holds no
-  // row, and the propagation below says so.
   const double step = *deltasec <= 0.0 ? kest::default_step_sec : *deltasec;
   const kest::OrbitGrid grid(*startsfe / 60.0, step / 60.0, *stopsfe / 60.0);
-  const bool no_window = std::isnan(*startsfe) || std::isnan(*stopsfe) || std::isnan(step);
-  long n = no_window ? 0 : grid.count(kest::max_orbit_rows);
+  long n = grid.count(kest::max_orbit_rows);
   if (n > kest::max_orbit_rows) {
     kest::msg("SGP4_ELE:  Given > 100,000 timesteps in the orbit");
     kest::msg("propagation.  VESKA library requires less than that,");
@@ -342,8 +349,9 @@ extern "C" void sgp4_ele1_(int* sysaxesOUT, int* iyr, int* imon, int* iday, int*
   }
 
   auto& rows = kest::orbit_rows.row;
-  const int k = kest::sgp4_orb(iyr, imon, iday, ihr, imin, sec, *e1, *e2, *e3, *e4, *e5, *e6,
-                               *startsfe, *stopsfe, step, *sysaxesOUT, rows);
+  const int k = computable ? kest::sgp4_orb(iyr, imon, iday, ihr, imin, sec, *e1, *e2, *e3, *e4,
+                                            *e5, *e6, *startsfe, *stopsfe, step, *sysaxesOUT, rows)
+                           : 0;
   for (int i = 0; i < k; ++i) {
     const double* row = rows[i];
     int year = static_cast<int>(row[2]), mon = static_cast<int>(row[1]),
@@ -355,7 +363,8 @@ extern "C" void sgp4_ele1_(int* sysaxesOUT, int* iyr, int* imon, int* iday, int*
     x2[i] = row[8];
     x3[i] = row[9];
   }
-  // Times of the window that the propagator did not reach (an SGP4 error).
+  // Times of the window without a computed row (an epoch or element without
+  // value, an SGP4 error, a time outside the years 1 to 9999).
   for (long i = k; i < n; ++i) {
     OUTYEAR[i] = 0;
     OUTDOY[i] = 0;

@@ -42,24 +42,56 @@ long OrbitGrid::count(long cap) const {
 namespace {
 int wgs84 = 84;
 constexpr double deg2rad = 0.0174532925199433;
-constexpr double xpdotp = 1440.0 / (2.0 * 3.14159265358979);
-// Revolutions per day at one Earth radius in the mean-motion rule (1440/84).
-constexpr double rev_per_day_1re = 17.142857142857142;
 constexpr double per_earth_radius = 0.00015695630336514315;  // 1/6371.2 km
 // The years the rows are dated in.
 constexpr int first_year = 1;
 constexpr int last_year = 9999;
 }  // namespace
 
+bool orbit_window_ok(double startsfe, double stopsfe, double deltasec) {
+  if (is_value(startsfe) && is_value(stopsfe) && is_value(deltasec)) return true;
+  msg("sgp4_orb: the window's start, stop or step has no value (not a finite number, or the "
+      "fill value); no rows");
+  return false;
+}
+
+bool orbit_input_ok(int iyr, int imon, int iday, int ihr, int imin, double sec,
+                    const double e[6]) {
+  for (int i = 0; i < 6; ++i) {
+    if (!is_value(e[i])) {
+      char line[120];
+      std::snprintf(line, sizeof line,
+                    "sgp4_orb: element e%d has no value (not a finite number, or the fill "
+                    "value); no rows",
+                    i + 1);
+      msg(line);
+      return false;
+    }
+  }
+  // The rows are dated from the epoch's day of year, which the calendar
+  // routines give for the years 1 to 9999 only: they stop the process at the
+  // year 0 (a two-digit 00 passed as it stands) and at a day number beyond
+  // 32 bits (a month or day count of millions of years). Every date of
+  // those years lies within 2.93e6 days of 2000-01-01 12:00; within 4e6
+  // days of it the day numbers of any year 1 to 9999 and any month and day
+  // fit easily. Seconds that are no value give no Julian date.
+  double jd;
+  jday_(&iyr, &imon, &iday, &ihr, &imin, &sec, &jd);
+  if (iyr < first_year || iyr > last_year || !(std::fabs(jd - 2451545.0) <= 4.0e6)) {
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "sgp4_orb: the epoch (year %d, month %d, day %d) is not a date of the years "
+                  "1 to 9999; no rows",
+                  iyr, imon, iday);
+    msg(line);
+    return false;
+  }
+  return true;
+}
+
 int sgp4_orb(int* iyr, int* imon, int* iday, int* ihr, int* imin, double* sec, double e1,
              double e2, double e3, double e4, double e5, double e6, double startsfe,
              double stopsfe, double deltasec, int sysaxes_out, double (*rows)[10]) {
-  // A window edge or step that is not a number holds no time. Such a step
-  // is not a step of 0 or below either: it does not take the default.
-  if (std::isnan(startsfe) || std::isnan(stopsfe) || std::isnan(deltasec)) {
-    msg("sgp4_orb: the window's start, stop or step is not a number; no rows");
-    return 0;
-  }
   if (deltasec <= 0.0) deltasec = default_step_sec;
   const OrbitGrid grid(startsfe / 60.0, deltasec / 60.0, stopsfe / 60.0);
 
@@ -73,8 +105,11 @@ int sgp4_orb(int* iyr, int* imon, int* iday, int* ihr, int* imin, double* sec, d
   s.perigee_argument = e5;
   s.mean_anomaly = e6;
   s.eccentricity = (e3 - e2) / (e2 + e3 + 2.0 * radius);
+  // The mean motion of the semi-major axis with the propagator's own
+  // gravity constants (Kepler's third law in its units: xke per minute at
+  // one Earth radius), so that the orbit propagated has the set's size.
   const double a = (2.0 * radius + e2 + e3) * 0.5 / radius;
-  s.mean_motion = rev_per_day_1re / std::sqrt(a * a * a) / xpdotp;
+  s.mean_motion = xke / std::sqrt(a * a * a);
   s.semi_major_axis = std::pow(s.mean_motion * tumin, -2.0 / 3.0);
   s.inclination *= deg2rad;
   s.ascending_node *= deg2rad;
@@ -98,23 +133,6 @@ int sgp4_orb(int* iyr, int* imon, int* iday, int* ihr, int* imin, double* sec, d
   sgp4init_(&wgs84, &satn, &bstar, &ecc, &epoch, &argp, &incl, &mo, &no, &node, &error);
   if (error >= 1) otext::TraceLine().text("# *** SGP4 Model Error ***").num(error).print();
 
-  // The rows are dated from the epoch's day of year, which the calendar
-  // routines give for the years 1 to 9999 only: they stop the process at the
-  // year 0 (a two-digit 00 passed as it stands) and at a day number beyond
-  // 32 bits (a month or day count of millions of years). Such an epoch ends
-  // the rows before the first, as a window time outside those years does.
-  // Every date of those years lies within 2.93e6 days of 2000-01-01 12:00;
-  // within 4e6 days of it the day numbers of any year 1 to 9999 and any
-  // month and day fit easily.
-  if (*iyr < first_year || *iyr > last_year || !(std::fabs(jd0 - 2451545.0) <= 4.0e6)) {
-    char line[160];
-    std::snprintf(line, sizeof line,
-                  "sgp4_orb: the epoch (year %d, month %d, day %d) is not a date of the years "
-                  "1 to 9999; no rows",
-                  *iyr, *imon, *iday);
-    msg(line);
-    return 0;
-  }
   const int year0 = *iyr;
   const double doy0 = day_of_year(*iyr, *imon, *iday, *ihr, *imin, *sec);
   double r[3], v[3], t = 0.0;
@@ -124,31 +142,36 @@ int sgp4_orb(int* iyr, int* imon, int* iday, int* ihr, int* imin, double* sec, d
   while (error == 0 && k < max_orbit_rows && grid.more(prev)) {
     t = grid.time(k + 1);
     prev = t;
+    int year, mon, day, hr, minute;
+    double sc;
+    date_after(year0, doy0, t, year, mon, day, hr, minute, sc);
     // A time outside the years 1 to 9999 has no date the calendar routines
-    // give (they stop at the year zero), and the deep-space integration, which
-    // restarts from the epoch in every call, would run in proportion to it:
-    // the rows end there, like at a propagation error.
-    {
-      int y, mo, d, h, mi;
-      double sc;
-      date_after(year0, doy0, t, y, mo, d, h, mi, sc);
-      if (!std::isfinite(t) || y < first_year || y > last_year) {
-        msg("sgp4_orb: a time of the window lies outside the years 1 to 9999; the rows end there");
-        break;
-      }
+    // give (they stop at the year zero), and the deep-space integration,
+    // which restarts from the epoch in every call, would run in proportion to
+    // it: the rows end there, like at a propagation error. (A time beyond
+    // any calendar, or no number, dates far outside them.)
+    if (year < first_year || year > last_year) {
+      msg("sgp4_orb: a time of the window lies outside the years 1 to 9999; the rows end there");
+      break;
     }
     sgp4_(&wgs84, &t, r, v, &error);
     if (error >= 1) otext::TraceLine().text("# Error in SGP4 .. ").num(error).print();
     if (error != 0) break;
-    int year, minute;
-    date_after(year0, doy0, t, year, *imon, *iday, *ihr, minute, *sec);
+    *imon = mon;
+    *iday = day;
+    *ihr = hr;
+    *sec = sc;
     *iyr = year >= 2000 ? year - 2000 : year - 1900;
     int doy = get_doy_(&year, imon, iday);
     double ut = minute * 60.0 + *ihr * 3600.0 + *sec;
-    double xgei[3] = {r[0] * per_earth_radius, r[1] * per_earth_radius, r[2] * per_earth_radius};
-    double xout[3];
-    int gei = 5, sys = sysaxes_out;
-    coord_trans1_(&gei, &sys, &year, &doy, &ut, xgei, xout);
+    double xout[3] = {baddata, baddata, baddata};
+    // A state the propagator could not represent (the fill value) has no
+    // position in any system.
+    if (r[0] != baddata) {
+      double xgei[3] = {r[0] * per_earth_radius, r[1] * per_earth_radius, r[2] * per_earth_radius};
+      int gei = 5, sys = sysaxes_out;
+      coord_trans1_(&gei, &sys, &year, &doy, &ut, xgei, xout);
+    }
     int isec = static_cast<int>(*sec);
     double decy;
     date_and_time2decy_(&year, imon, iday, ihr, &minute, &isec, &decy);
@@ -176,8 +199,7 @@ int sgp4_orb(int* iyr, int* imon, int* iday, int* ihr, int* imin, double* sec, d
 //                   above a sphere of 6378.137 km), node, argument of perigee,
 //                   mean anomaly (deg)
 //           startsfe, stopsfe, deltasec  double  window and step, s from the
-//                   epoch (step 60 s when 0 or below; any of the three
-//                   not a number: a message and no rows)
+//                   epoch (step 60 s when 0 or below)
 //           sysaxesOUT  int  output coordinate system, 0 to 11
 // Given and returned:
 //           iyr, imon, iday, ihr  int, sec  double  the epoch (four-digit
@@ -188,22 +210,30 @@ int sgp4_orb(int* iyr, int* imon, int* iday, int* ihr, int* imin, double* sec, d
 //                 hour, minute, seconds, decimal year, x1, x2, x3
 // State:    writes elsetrec and, through coord_trans1_, the frame's IGRF epoch
 //           and sun/axes state (time of the last row).
-// Failure:  "# *** SGP4 Model Error ***" and the code for an initialisation
-//           error; "# Error in SGP4 .. " and the code for a propagation error,
-//           which ends the rows (later rows keep older contents). A time
-//           outside the years 1 to 9999 ends the rows in the same way, with a
-//           message; so does, before the first row, an epoch that is no date
-//           of those years (year 0, a month or day count far outside the
-//           calendar).
+// Failure:  a start, stop, step or element that is not a finite number or
+//           is the fill value, and an epoch that is no date of the years 1 to
+//           9999 (year 0, a month or day count far outside the calendar,
+//           seconds without value): a message, no rows, the element record
+//           untouched. "# *** SGP4 Model Error ***" and the code for an
+//           initialisation error; "# Error in SGP4 .. " and the code for a
+//           propagation error, which ends the rows (later rows keep older
+//           contents). A time outside the years 1 to 9999 ends the rows in the
+//           same way, with a message. A state the propagator gives as the fill
+//           value has the fill value as position.
 // Notes:    1. Rows at startsfe, startsfe + deltasec, ..., the last exactly at
 //              stopsfe (a shortened step); a zero start puts the first row one
 //              step after the epoch. At most 100000 rows.
-//           2. The mean motion follows 1440/84 rev/day at one Earth radius,
-//              scaled by a^-1.5, not the Keplerian value; no drag.
+//           2. The elements are taken as SGP4 mean elements, with the mean
+//              motion xke a^-1.5 rad/min of the semi-major axis a (Earth
+//              radii of 6378.137 km) and the WGS-84 constants; no drag.
 extern "C" void sgp4_orb1_(int* iyr, int* imon, int* iday, int* ihr, int* imin, double* sec,
                            double* e1, double* e2, double* e3, double* e4, double* e5,
                            double* e6, double* startsfe, double* stopsfe, double* deltasec,
                            int* sysaxesOUT, double* rows) {
+  const double e[6] = {*e1, *e2, *e3, *e4, *e5, *e6};
+  if (!kest::orbit_window_ok(*startsfe, *stopsfe, *deltasec) ||
+      !kest::orbit_input_ok(*iyr, *imon, *iday, *ihr, *imin, *sec, e))
+    return;
   kest::sgp4_orb(iyr, imon, iday, ihr, imin, sec, *e1, *e2, *e3, *e4, *e5, *e6, *startsfe,
                  *stopsfe, *deltasec, *sysaxesOUT, reinterpret_cast<double (*)[10]>(rows));
 }

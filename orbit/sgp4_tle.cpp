@@ -92,6 +92,21 @@ void line_date(double t, int& year, int& mon, int& day, int& hr, int& minute, do
   }
 }
 
+// The fill value as a position field holds it: in exponent form, which
+// reads back as -1.0E31 in the field (Fortran's F17.6 input included) and
+// can be taken for no position; a fixed-point field cannot hold it.
+constexpr char fill_field[] = "    -1.000000E+31";
+static_assert(sizeof fill_field - 1 == 17);
+
+// Appends an altitude, latitude or longitude field (F17.6), or the fill
+// value.
+void put_position(std::string& line, double v) {
+  if (v == kest::baddata)
+    line += fill_field;
+  else
+    kest::otext::put_fixed(line, 17, 6, v);
+}
+
 // Writes the output line of time t (minutes from the epoch of the set held in
 // the element record) for the position r (km, GEI).
 void write_line(double t, const double r[3]) {
@@ -101,9 +116,14 @@ void write_line(double t, const double r[3]) {
   int doy = get_doy_(&year, &mon, &day);
   double secs = minute * 60.0 + hr * 3600.0 + sec;
   double pos[3] = {r[0] * per_earth_radius, r[1] * per_earth_radius, r[2] * per_earth_radius};
-  double geo[3], lat, lon, alt;
-  gei2geo1_(&year, &doy, &secs, pos, geo);
-  geo_gdz_(&geo[0], &geo[1], &geo[2], &lat, &lon, &alt);
+  double geo[3], lat = kest::baddata, lon = kest::baddata, alt = kest::baddata;
+  // GEI to GEO turns by the Greenwich sidereal time, which the sun routines
+  // give for their years only: at another time the position has no value;
+  // nor has a state the propagator could not represent (the fill value).
+  if (kest::in_sun_years(year) && r[0] != kest::baddata) {
+    gei2geo1_(&year, &doy, &secs, pos, geo);
+    geo_gdz_(&geo[0], &geo[1], &geo[2], &lat, &lon, &alt);
+  }
   // The decimal year counts whole seconds only.
   int isec = static_cast<int>(sec);
   double decy;
@@ -127,9 +147,9 @@ void write_line(double t, const double r[3]) {
   line += ' ';
   put_fixed(line, 13, 8, decy);
   line += ' ';
-  put_fixed(line, 17, 6, alt);
-  put_fixed(line, 17, 6, lat);
-  put_fixed(line, 17, 6, lon);
+  put_position(line, alt);
+  put_position(line, lat);
+  put_position(line, lon);
   line += '\n';
   if (std::fputs(line.c_str(), tle_files.out.file) == EOF)
     kest::tle_fail("cannot write the output file \"" + tle_files.out_name + "\"");
@@ -171,8 +191,9 @@ void refuse_same_file(const std::string& in_name, const std::string& out_name) {
 
 // sgp4_tle1: propagates the element sets of a two-line element file.
 // Given:    runtype  int  0: every set from its epoch to the epoch of the next
-//                     later set (the last set over one day); 1: the first set
-//                     over the caller's window
+//                     later set (the last set of the file, having none, is not
+//                     propagated: a single set writes an empty file); 1: the
+//                     first set over the caller's window
 //           startsfe, stopsfe  double  window, s from the epoch (runtype 1)
 //           deltasec  double  step, s (60 s when 0 or below)
 //           infile, infile_len  bytes, int  element file name (ending
@@ -189,8 +210,8 @@ void refuse_same_file(const std::string& in_name, const std::string& out_name) {
 //           line; code 5, a perigee below the surface, is announced the
 //           same way, but the set is propagated until its radius falls
 //           below the surface); a runtype other than 0 or 1, or a start, stop or step
-//           that is not a finite number, prints a message and writes
-//           nothing. An element
+//           that is not a finite number or is the fill value, prints a message
+//           and writes nothing. An element
 //           file that cannot be opened or read, a malformed line (see
 //           twoline2rvsgp4_), an output file that cannot be written, the
 //           element file named as the output file, a name longer than 500
@@ -208,34 +229,33 @@ void refuse_same_file(const std::string& in_name, const std::string& out_name) {
 //              microsecond; seconds that round to 60.000000 are carried into
 //              the minute. A window whose end prints so in the year 10000 is
 //              one outside the years 1 to 9999.
-//           4. Every line sets the frame's IGRF epoch (year + 0.5) and sun and
-//              axes for its time; outside the IGRF years the frame warns.
+//           4. Every line of the years 1901 to 2099 sets the frame's IGRF
+//              epoch (year + 0.5) and sun and axes for its time; outside the
+//              IGRF years the frame warns. A line of another year, for which
+//              the sun routines give no sidereal time, holds its date and time
+//              and the fill value in altitude, latitude and longitude, written
+//              "-1.000000E+31" right-justified in each 17-column field.
 //           5. The output is written under a temporary name beside the output
 //              name and renamed onto it when the call completes.
 extern "C" void sgp4_tle1_(int* runtype, double* startsfe, double* stopsfe, double* deltasec,
                            char* infile, int* infile_len, char* outfile, int* outfile_len) {
-  double start = *startsfe * min_per_sec;
-  double stop = *stopsfe * min_per_sec;
-  double step = *deltasec * min_per_sec;
-  char run_mode;
-  if (*runtype == 0) {
-    run_mode = 'Y';
-  } else if (*runtype == 1) {
-    run_mode = 'C';
-    // A stop that is not a number is no stop at or before the start: it is
-    // refused below with the other windows that are not finite.
-    if (!std::isnan(stop) && !(stop > start)) stop = start + 1440.0;
-  } else {
+  // The input layer: the run type, then the window. A start, stop or step
+  // without value (not a finite number, or the fill value) takes no default
+  // (one day, 60 s): it is refused before any file is touched.
+  if (*runtype != 0 && *runtype != 1) {
     kest::msg("sgp4_tle: runtype must be 0 (each element set up to the next) or 1 (the first set over the window); nothing done");
     return;
   }
-  // Only a step of 0 or below takes the default; one that is not a number is
-  // refused with the infinite ones.
-  if (step <= 0.0) step = 1.0;
-  if (!std::isfinite(start) || !std::isfinite(stop) || !std::isfinite(step)) {
-    kest::msg("sgp4_tle: start, stop and step must be finite; nothing done");
+  if (!kest::is_value(*startsfe) || !kest::is_value(*stopsfe) || !kest::is_value(*deltasec)) {
+    kest::msg("sgp4_tle: start, stop and step must be finite numbers, not the fill value; nothing done");
     return;
   }
+  double start = *startsfe * min_per_sec;
+  double stop = *stopsfe * min_per_sec;
+  double step = *deltasec * min_per_sec;
+  char run_mode = *runtype == 0 ? 'Y' : 'C';
+  if (run_mode == 'C' && !(stop > start)) stop = start + 1440.0;
+  if (step <= 0.0) step = 1.0;
 
   const std::string in_name = take_name(infile, *infile_len, "element file");
   const std::string out_name = take_name(outfile, *outfile_len, "output file");

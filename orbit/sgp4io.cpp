@@ -170,22 +170,40 @@ void get_epoch(const Line& l, int& yy, double& days) {
     bad_field(l, 21, 32, "epoch day", "are not a day of year from 1.0 to below 367.0");
 }
 
-// Checks what the format fixes about either line of a set: the line number
-// in column 1 (1 or 2), fields reaching column 68, and the checksum. A
-// checksum that does not match is a warning only: hand-edited files often
-// carry stale ones, and the fields themselves are checked as they are read.
-void check_line(const Line& l, char number) {
-  if (l.text[0] != number)
-    kest::tle_fail(where(l) + ": column 1 holds \"" + shown(std::string_view(l.text, 1)) +
-                   "\"; line " + number + " of an element set holds " + number);
-  if (l.length < last_field_column)
-    kest::tle_fail(where(l) + ": line " + number + " of an element set ends at column " +
-                   std::to_string(l.length) + "; its fields need columns 1-" +
-                   std::to_string(last_field_column));
+// The line number in column 1 of either line of a set. Any digit or a blank
+// is taken as written (files from many sources number their lines loosely),
+// but the number of the other line shows a set whose line is missing or
+// doubled: a 2 where a first line is expected, a 1 where a second is. A
+// character that is not a digit (a satellite name line, a stray text) is no
+// line of an element set.
+void check_number(const Line& l, int which) {
+  const char c = l.text[0];
+  const char other = which == 1 ? '2' : '1';
+  const char* const line = which == 1 ? "first" : "second";
+  const std::string held = "column 1 holds \"" + shown(std::string_view(l.text, 1)) + "\"";
+  if (c == other)
+    kest::tle_fail(where(l) + ": " + held + " where the " + line +
+                   " line of an element set is expected");
+  if (c != ' ' && !(c >= '0' && c <= '9'))
+    kest::tle_fail(where(l) + ": " + held + ", which is no line number (a digit or blank), where the " +
+                   line + " line of an element set is expected");
+}
+
+// A warning on standard error about the line l; the run goes on.
+void warn(const Line& l, const std::string& text) {
+  const std::string m = "sgp4_tle: warning: " + where(l) + ": " + text;
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", m.c_str());
+}
+
+// The checksum in column 69: the digits of columns 1-68 summed, each minus
+// sign counting 1, modulo 10. One that does not match is a warning only:
+// hand-edited files often carry stale ones, and the fields themselves are
+// checked as they are read. A blank column 69 (no checksum written, or a
+// short line) is not checked.
+void check_checksum(const Line& l) {
   const char given = l.text[checksum_column - 1];
-  if (given == ' ') return;  // no checksum written
-  // Checksum: the digits of columns 1-68 summed, each minus sign counting
-  // 1, modulo 10.
+  if (given == ' ') return;
   int sum = 0;
   for (int i = 0; i < last_field_column; ++i) {
     const char c = l.text[i];
@@ -193,27 +211,27 @@ void check_line(const Line& l, char number) {
     if (c == '-') ++sum;
   }
   const char expected = static_cast<char>('0' + sum % 10);
-  if (given != expected) {
-    const std::string m = "sgp4_tle: warning: " + where(l) + ": checksum in column 69 is \"" +
-                          shown(std::string_view(&given, 1)) + "\", the columns 1-68 give " +
-                          std::string(1, expected) + "; the line is used as read";
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", m.c_str());
-  }
+  if (given != expected)
+    warn(l, "checksum in column 69 is \"" + shown(std::string_view(&given, 1)) +
+                "\", the columns 1-68 give " + std::string(1, expected) +
+                "; the line is used as read");
 }
 
-// The second line of the set whose first line is l1: read, checked, and
-// carrying the same satellite number; a set without it is malformed.
+// The second line of the set whose first line is l1: read and checked; a set
+// without it is malformed. Its satellite number (columns 3-7) is not used:
+// one that does not read as line 1's number is a warning, like a checksum.
 void second_line(const Line& l1, Line& l2) {
   if (!read_line(l2))
     kest::tle_fail(where(l1) + ": element set without its second line");
-  check_line(l2, '2');
-  const int n1 = get_int(l1, 3, 7, "satellite number");
-  const int n2 = get_int(l2, 3, 7, "satellite number");
-  if (n1 != n2)
-    kest::tle_fail(where(l2) + ": satellite number " + std::to_string(n2) +
-                   " in columns 3-7, line " + std::to_string(l1.number) + " before it has " +
-                   std::to_string(n1));
+  check_number(l2, 2);
+  check_checksum(l2);
+  int n1 = 0, n2 = 0;
+  const bool same = kest::fio::read_int(l1.cols(3, 7), &n1) &&
+                    kest::fio::read_int(l2.cols(3, 7), &n2) && n1 == n2;
+  if (!same)
+    warn(l2, "satellite number \"" + shown(l2.cols(3, 7)) + "\" in columns 3-7, line " +
+                 std::to_string(l1.number) + " before it has " + std::to_string(n1) +
+                 "; the line is used as read");
 }
 
 // Gives a line back to the element file: the next read returns it.
@@ -249,7 +267,8 @@ struct SetFields {
 // line read into l2; any field that is not what the format holds stops the
 // process with its message.
 void read_set(const Line& l1, Line& l2, SetFields& f) {
-  check_line(l1, '1');
+  check_number(l1, 1);
+  check_checksum(l1);
   f.satellite_number = get_int(l1, 3, 7, "satellite number");
   get_epoch(l1, f.epoch_year, f.epoch_days);
   f.mean_motion_dot = get_real(l1, 34, 43, 0, "first mean-motion term");
@@ -292,11 +311,6 @@ double days_between(int yy1, double days1, int yy2, double days2) {
   return static_cast<double>(jan1_gap) + (days2 - days1);
 }
 
-// Window of the last element set of a file in look-ahead mode, minutes after
-// its epoch: with no later set to bound it, the set is propagated over one
-// day.
-constexpr double last_set_window = 1440.0;
-
 }  // namespace
 
 // twoline2rvsgp4: reads, converts and initialises the next element set.
@@ -315,23 +329,26 @@ constexpr double last_set_window = 1440.0;
 //           then sgp4init_).
 // Requires: sgp4_tle1_ has opened the element file (otherwise end_code 999).
 // Failure:  an initialisation error prints "# *** SGP4 Model Error ***" and
-//           the code. A malformed line stops the process (message naming
+//           the code on standard output, and on standard error a warning
+//           naming the file and the set's first line. A malformed line stops the process (message naming
 //           file and line on standard error, exit status 1): a field that is
 //           not a number, an epoch that is not a two-digit year and a day of
 //           year in [1, 367), an inclination outside [0, 180] or another
-//           angle outside [0, 360] degrees, a column 1 other than 1 on a
-//           set's first line or 2 on its second, a line whose fields stop
-//           before column 68, two lines with different satellite numbers, a
-//           set without its second line; so does an unreadable file. A
-//           checksum (column 69) that does not match is a warning on
-//           standard error.
+//           angle outside [0, 360] degrees, a column 1 holding 2 on a set's
+//           first line or 1 on its second (a line missing or doubled) or
+//           anything but a digit or blank, a set without its second line; so
+//           does an unreadable file. A checksum (column 69) that does not
+//           match, and a satellite number of line 2 that is not line 1's,
+//           are warnings on standard error.
 // Notes:    1. Lines starting with '#' are comments and blank lines are
-//              skipped, wherever a line is read.
+//              skipped, wherever a line is read. A shorter line reads as
+//              padded with blanks (a blank field is 0); the classification
+//              letter (line 1, column 8) is not read.
 //           2. Mode 'Y' passes over sets whose epoch is not later than the
 //              current one, with a note on standard output, after reading
-//              and checking every field of them; the last set of
-//              the file gets the window 0 to 1440 minutes (one day after its
-//              epoch).
+//              and checking every field of them. The last set of the file
+//              has no later epoch to end its window: it is read and checked,
+//              not initialised, and end_code is 999.
 //           3. Two-digit years below 50 are 20yy, others 19yy.
 extern "C" void twoline2rvsgp4_(int* /*setcount*/, char* run_mode, int* gravity_set,
                                 double* start, double* stop, double* /*step*/,
@@ -380,11 +397,13 @@ extern "C" void twoline2rvsgp4_(int* /*setcount*/, char* run_mode, int* gravity_
     for (;;) {
       Line next;
       if (!read_line(next)) {
-        *start = 0.0;
-        *stop = last_set_window;
-        break;
+        // No later set bounds this one's window: the last set of the file
+        // is not propagated. Its fields have been read and checked above,
+        // so a broken last set still stops the run.
+        *end_code = 999;
+        return;
       }
-      if (next.text[0] != '1') check_line(next, '1');  // refused with its message
+      check_number(next, 1);  // refused here with its message
       int next_yy;
       double next_days;
       get_epoch(next, next_yy, next_days);
@@ -434,7 +453,15 @@ extern "C" void twoline2rvsgp4_(int* /*setcount*/, char* run_mode, int* gravity_
   double argp = s.perigee_argument, incl = s.inclination, mo = s.mean_anomaly;
   double no = s.mean_motion, node = s.ascending_node;
   sgp4init_(gravity_set, &satn, &bstar, &ecc, &epoch, &argp, &incl, &mo, &no, &node, &error);
-  if (error > 0) kest::otext::TraceLine().text("# *** SGP4 Model Error ***").num(error).print();
+  if (error > 0) {
+    kest::otext::TraceLine().text("# *** SGP4 Model Error ***").num(error).print();
+    // The line above names no set; this one says which set of the file gave
+    // no lines (or, for code 5, may end early).
+    const std::string what = "SGP4 error " + std::to_string(error);
+    warn(l1, error == 5 ? "the element set's perigee lies below the Earth's surface (" + what +
+                              "); it is propagated while its radius stays above it"
+                        : "the element set fails at its epoch (" + what + "); it gives no lines");
+  }
   tle_files.initialised = true;
   tle_files.set_line = l1.number;
   tle_files.epoch_year = s.epoch_year < 50 ? s.epoch_year + 2000 : s.epoch_year + 1900;

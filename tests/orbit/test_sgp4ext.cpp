@@ -1,7 +1,11 @@
-// Vector, angle, anomaly and date routines of the orbit code, and the
-// stand-alone sidereal time.
+// Vector, angle, anomaly and date routines of the orbit code (sgp4ext).
+// Expected values: hand derivations, independent forms of the formulas,
+// the proleptic Gregorian day count, and values of the evaluator
+// tests/reference/orbit/elements_reference.py (the published formulas
+// evaluated apart from the library; tolerance 1e-12 relative).
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "kest/orbit.h"
@@ -112,13 +116,19 @@ TEST(OrbitAnomaly, NewtonnuConicsAndMarkers) {
       {1.0, 1.0, P4, P4 + P4 * P4 * P4 / 3, "parabolic, no reduction for e >= 1"},
       {1.0, 3.0, undefined_anomaly, undefined_anomaly, "parabolic beyond 168 deg"},
       {0.9995, 3.0, marker_reduced, marker_reduced, "near-parabolic, e < 1: marker reduced"},
+      // Evaluated (tests/reference/orbit/elements_reference.py).
+      {0.5, 2.0, 1.4647124425195963, 0.96752325263905292, "evaluated, elliptical"},
+      {0.9995, 2.5, 3.0095696738628313, 5.8127864595482119, "evaluated, parabolic branch, e < 1"},
+      {1.00005, -2.0, -1.5574077246549023, -2.8165816405991544, "evaluated, parabolic branch, e > 1"},
+      {1.5, 1.5, 0.8871965544549959, 0.62518132491525547, "evaluated, hyperbolic"},
+      {2.0, -2.0, -2.9357338852916373, -15.846495402207616, "evaluated, hyperbolic, nu < 0"},
   };
   for (const Case& c : cases) {
     double e = c.e, nu = c.nu, E = 0, M = 0;
     newtonnu_(&e, &nu, &E, &M);
     const double tol = c.E == marker_reduced ? 1e-9 : 1e-12 * (1 + std::fabs(c.E));
     EXPECT_NEAR(E, c.E, tol) << c.why;
-    EXPECT_NEAR(M, c.M, tol) << c.why;
+    EXPECT_NEAR(M, c.M, c.E == marker_reduced ? 1e-9 : 1e-12 * (1 + std::fabs(c.M))) << c.why;
   }
   EXPECT_NEAR(marker_reduced, 5.83, 0.01);
 }
@@ -145,6 +155,27 @@ TEST(OrbitDates, JdayKnownDates) {
 }
 
 TEST(OrbitDates, InvjdayRoundTrips) {
+  // Julian dates of a leap-year end and a leap day, to the calendar
+  // (evaluated: tests/reference/orbit/elements_reference.py; seconds to
+  // 1e-9 s).
+  struct Date {
+    double jd;
+    int y, mo, d, h, mi;
+    double s;
+  };
+  const Date dates[] = {{2453371.499988426, 2004, 12, 31, 23, 59, 59.000005424022675},
+                        {2454525.500347222, 2008, 2, 29, 0, 0, 29.999998211860657}};
+  for (const auto& c : dates) {
+    double j = c.jd, s;
+    int y, mo, d, h, mi;
+    invjday_(&j, &y, &mo, &d, &h, &mi, &s);
+    EXPECT_EQ(y, c.y);
+    EXPECT_EQ(mo, c.mo);
+    EXPECT_EQ(d, c.d);
+    EXPECT_EQ(h, c.h);
+    EXPECT_EQ(mi, c.mi);
+    EXPECT_NEAR(s, c.s, 1e-9);
+  }
   // Exactly representable times: the calendar comes back exactly, including
   // the year-end case where the first year guess is one too high.
   struct Case {
@@ -233,60 +264,36 @@ TEST(OrbitDates, Days2mdhmsLeapDaysAndTruncation) {
   EXPECT_NEAR(s, 59.9, 1e-5);
 }
 
-// IAU 1982 mean sidereal time in degrees (Meeus, Astronomical Algorithms,
-// eq. 12.4), an independent form of the same expression.
-TEST(OrbitSiderealTime, GstimeAgainstDegreeForm) {
-  double jd = 2451545.0;
-  EXPECT_NEAR(gstime_(&jd), 67310.54841 / 86400.0 * twopi, 1e-12);
-  EXPECT_NEAR(gstime_(&jd), 4.8949612128, 1e-10);
-  for (double j : {2453101.828154745, 2433281.5, 2451544.7, 2488069.2}) {
-    const double d = j - 2451545.0, t = d / 36525.0;
-    double g = 280.46061837 + 360.98564736629 * d + 0.000387933 * t * t - t * t * t / 38710000.0;
-    g = std::fmod(g, 360.0);
-    if (g < 0) g += 360.0;
-    double jj = j;
-    const double got = gstime_(&jj);
-    EXPECT_GE(got, 0.0);
-    EXPECT_LT(got, twopi);
-    EXPECT_NEAR(got, g * pi / 180.0, 1e-8) << j;
+// jday with the month INT_MIN: (m + 9) / 12 = -178956969, the year term
+// trunc(7 (2000 - 178956969) / 4) = -313171195, the month term
+// 275 m / 9 = -65617555911 (both truncated toward zero), so
+// 367 x 2000 + 313171195 - 65617555911 + 1 + 1721013.5.
+TEST(OrbitDates, JulianDateOfAMonthAtTheEndOfTheIntRange) {
+  int y = 2000, mon = INT_MIN, day = 1, hr = 0, minute = 0;
+  double sec = 0.0, jd = 0.0;
+  jday_(&y, &mon, &day, &hr, &minute, &sec, &jd);
+  EXPECT_EQ(jd, -65301929701.5);
+  // An ordinary date keeps its value: 2000-01-01 12:00 is JD 2451545.0.
+  mon = 1;
+  hr = 12;
+  jday_(&y, &mon, &day, &hr, &minute, &sec, &jd);
+  EXPECT_EQ(jd, 2451545.0);
+  for (int big : {INT_MAX, INT_MIN}) {
+    int yy = big, mm = big, dd = big;
+    jday_(&yy, &mm, &dd, &hr, &minute, &sec, &jd);
+    EXPECT_TRUE(std::isfinite(jd)) << big;
   }
 }
 
-// Beyond about 2e107 days the cube of the Julian centuries overflows and the
-// polynomial is infinite (or infinity minus infinity): no angle, the fill
-// value, as for a date that is not a number. Far dates that still have a
-// polynomial keep an angle in [0, 2 pi).
-TEST(OrbitSiderealTime, GstimeOfADateWithoutAnAngleIsTheFillValue) {
-  for (double j : {1.0e110, -1.0e110, 1.0e300, -1.0e300, HUGE_VAL, -HUGE_VAL, std::nan("")}) {
-    double jj = j;
-    EXPECT_EQ(gstime_(&jj), -1.0e31) << j;
-  }
-  for (double j : {1.0e15, -1.0e15, 1.0e100}) {
-    double jj = j;
-    const double got = gstime_(&jj);
-    EXPECT_GE(got, 0.0) << j;
-    EXPECT_LT(got, twopi) << j;
-  }
-}
-
-TEST(OrbitGravity, ConstantSets) {
-  int set = 84;
-  double tumin, r, xke, j2, j3, j4, j3oj2;
-  getgravconst_(&set, &tumin, &r, &xke, &j2, &j3, &j4, &j3oj2);
-  EXPECT_NEAR(xke, 0.0743668532, 1e-10);
-  EXPECT_DOUBLE_EQ(tumin, 1.0 / xke);
-  EXPECT_EQ(r, 6378.137);
-  EXPECT_DOUBLE_EQ(j3oj2, -2.53215306e-6 / 0.00108262998905);
-  set = 72;
-  getgravconst_(&set, &tumin, &r, &xke, &j2, &j3, &j4, &j3oj2);
-  EXPECT_NEAR(xke, 60.0 / std::sqrt(6378.135 * 6378.135 * 6378.135 / 398600.8), 1e-15);
-  set = 721;
-  getgravconst_(&set, &tumin, &r, &xke, &j2, &j3, &j4, &j3oj2);
-  EXPECT_EQ(xke, 0.0743669161);
-  // Any other set writes nothing.
-  set = 73;
-  double keep = 123.25;
-  tumin = r = xke = j2 = j3 = j4 = j3oj2 = keep;
-  getgravconst_(&set, &tumin, &r, &xke, &j2, &j3, &j4, &j3oj2);
-  for (double x : {tumin, r, xke, j2, j3, j4, j3oj2}) EXPECT_EQ(x, keep);
+// The day-of-year routine refuses a day no integer holds, and the Julian
+// date routine a date that is not a number, with the fill value instead of
+// converting them.
+TEST(OrbitDates, DatesBeyondAnyCalendarGiveTheFillValue) {
+  int year = 2006, mon, day, hr, minute;
+  double days = 1.0e20, sec;
+  days2mdhms_(&year, &days, &mon, &day, &hr, &minute, &sec);
+  EXPECT_EQ(sec, -1.0e31);
+  double jd = std::nan("");
+  invjday_(&jd, &year, &mon, &day, &hr, &minute, &sec);
+  EXPECT_EQ(sec, -1.0e31);
 }

@@ -1,16 +1,27 @@
-// The element orbit driver: the five element sets of one orbit give the same
-// positions, the trace lines, the row windows, the 100000-row cut, and the
-// rows of a failed propagation.
+// The element orbit driver (sgp4_ele1_ and its entry sgp4_ele) and the
+// element-set conversions of its source (sgp4_ele): the five sets of one
+// orbit give the same positions, the mean elements keep a geostationary
+// orbit over its longitude and a state vector on its radius, the trace
+// lines, the row windows, the 100000-row cut, the inputs without value and
+// the rows of a failed propagation; then each conversion, the fifth and
+// sixth element normalisation and their values (some evaluated by
+// tests/reference/orbit/elements_reference.py). Each part keeps its
+// constants in a namespace of its own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "kest/orbit.h"
-#include "orbit_test_util.hpp"
+#include "support.hpp"
+
+// ===========================================================================
+// The driver.
+namespace driver {
 
 namespace {
 
@@ -164,6 +175,68 @@ TEST(EleDriver, FifthAndSixthElementKindsGiveTheSamePositions) {
   }
 }
 
+// A mean set of one revolution per sidereal day (1.00273790935 rev/day),
+// circular and equatorial, is a geostationary orbit: it stays over its
+// longitude. The SGP4 model's own drift for such a set, from the mean-element
+// theory (J2 and the lunar and solar terms), is 0.003 to 0.012 degree a day;
+// a mean motion 0.58 % too large drifts 2.1 degrees a day east. Its height
+// above the equator is a - 6378.137 km with a = (GM T^2 / 4 pi^2)^(1/3) =
+// 42164.17 km, 35786.03 km; the mean/osculating difference of J2 is 0.5 R J2
+// / a = 0.5 km there, the lunar and solar periodics of the deep-space terms
+// add a few km. 5 km holds both and tells them from the 164 km by which an
+// orbit 0.386 % too small sits low.
+TEST(EleDriver, AGeostationaryMeanSetStaysOverItsLongitude) {
+  EleCall c;
+  c.sys = 0;  // GDZ: altitude km, latitude, longitude degrees
+  double e6[6] = {1.00273790935, 0.0, 0.0, 0.0, 0.0, 0.0};
+  std::copy(e6, e6 + 6, c.e);
+  c.opts[0] = 5;
+  c.start = 86400.0;
+  c.stop = 31.0 * 86400.0;
+  c.step = 86400.0;
+  c.run();
+  const double mu_t = mu * 86164.0905 * 86164.0905 / (4.0 * pi * pi);
+  const double height = std::cbrt(mu_t) - re;
+  ASSERT_NEAR(height, 35786.03, 0.01);
+  for (int k = 0; k <= 30; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(c.x1[k], height, 5.0);
+    EXPECT_LE(std::fabs(std::remainder(c.x3[k] - c.x3[0], 360.0)), 0.02 * std::max(k, 1));
+  }
+}
+
+// A circular state vector at 700 km, at the ascending node: the propagated
+// orbit passes through the state's own radius at its epoch, to within what
+// taking the osculating elements as mean ones allows. The row is taken
+// 1 ms after the epoch (7.5 m along the orbit). To first order in J2, for a
+// circular orbit of radius a (Earth radii of R = 6378.137 km) at
+// inclination i, the model's radius differs from the mean semi-major axis by
+// its short-period term R J2 / a (-0.75 (3 cos^2 i - 1) + 0.25 sin^2 i cos 2u),
+// and the mean axis from a by the Kozai-to-Brouwer step of the mean motion,
+// (2/3) del a with del = 0.75 J2 (3 cos^2 i - 1) / a^2: together
+// R J2 / a (-0.25 (3 cos^2 i - 1) + 0.25 sin^2 i cos 2u), at most 0.5 R J2 / a
+// = 3.1 km. The test allows twice that, R J2 / a = 6.2 km, for the terms of
+// higher order; an orbit 0.386 % too small comes back some 27 km low.
+TEST(EleDriver, ACircularStateVectorPassesThroughItsOwnRadius) {
+  const double j2 = 0.00108262998905;
+  const double r = re + 700.0, v = std::sqrt(mu / r);
+  const double bound = re * j2 / (r / re);
+  ASSERT_NEAR(bound, 6.2, 0.05);
+  for (const double inc : {0.0, 28.5, 51.6, 98.0, 140.0}) {
+    SCOPED_TRACE(inc);
+    EleCall c;
+    const double ci = std::cos(inc * d2r), si = std::sin(inc * d2r);
+    double e6[6] = {r, 0.0, 0.0, 0.0, v * ci, v * si};
+    std::copy(e6, e6 + 6, c.e);
+    c.opts[0] = 3;
+    c.start = c.stop = 0.001;
+    c.run();
+    ASSERT_EQ(c.year[0], 2008);
+    const double x = c.x1[0] * 6371.2, y = c.x2[0] * 6371.2, z = c.x3[0] * 6371.2;
+    EXPECT_NEAR(std::sqrt(x * x + y * y + z * z), r, bound);
+  }
+}
+
 TEST(EleDriver, TraceLinesOfTheClassicalSet) {
   EleCall c;
   double e6[6] = {1.1, 0.0, 98.0, 0.0, 0.0, 0.0};
@@ -189,7 +262,7 @@ TEST(EleDriver, TraceOrderOfTheStateVectorSetAndAnInvalidSet) {
   c.opts[0] = 3;
   c.stop = 60.0;
   c.run();
-  const auto lines = orbit_test::split_lines(c.out);
+  const auto lines = kest_test::split_lines(c.out);
   const char* starts[] = {" Converting these ele_opts =", " with these elements =", " R, V =",
                           " P,A,Ecc,Incl,Omega,Argp,Nu,M,ArgLat,TrueLon,LonPer",
                           " to these ele_opts =            2           1           5",
@@ -273,7 +346,7 @@ TEST(EleDriver, AWindowOfMoreThan100000RowsIsCut) {
         "  so SGP4_ELE has truncated your request.  \n";
     ASSERT_GE(c.out.size(), cut.size());
     EXPECT_EQ(c.out.substr(c.out.size() - cut.size()), cut);
-    EXPECT_EQ(orbit_test::split_lines(c.out).size(), 7u);
+    EXPECT_EQ(kest_test::split_lines(c.out).size(), 7u);
     // The stop becomes the time of row 100000: 6e6 s after the epoch.
     EXPECT_EQ(c.stop, 6.0e6);
     EXPECT_EQ(c.year[rows_max - 1], 2008);
@@ -362,19 +435,24 @@ TEST(EleDriver, AWindowBeyondTheCalendarEndsTheRows) {
 
 // An epoch that names no date of the years 1 to 9999: the year 0 (a
 // two-digit year 00 passed as it stands), a year beyond the day numbers of
-// the calendar routines, and a month count whose Julian date lies some 2e8
-// years away. The call computes no row, says which argument is wrong, fills
-// the window's rows and returns; the process goes on.
+// the calendar routines, a month count whose Julian date lies some 2e8
+// years away, and seconds without value. The call computes no row, says
+// which argument is wrong, fills the window's rows and returns; the process
+// goes on.
 TEST(EleDriver, AnEpochOutsideTheCalendarFillsItsRowsAndTheProcessGoesOn) {
   struct Epoch {
     int iyr, imon, iday;
+    double sec;
   };
-  for (const Epoch ep : {Epoch{0, 3, 15}, Epoch{6000000, 3, 15}, Epoch{-5000, 3, 15},
-                         Epoch{2008, 2147483647, 15}, Epoch{2008, 3, -2147483647}}) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const Epoch ep : {Epoch{0, 3, 15, 0.0}, Epoch{6000000, 3, 15, 0.0},
+                         Epoch{-5000, 3, 15, 0.0}, Epoch{2008, 2147483647, 15, 0.0},
+                         Epoch{2008, 3, -2147483647, 0.0}, Epoch{2008, 3, 15, nan},
+                         Epoch{2008, 3, 15, -1.0e31}}) {
     EleCall c;
     double e6[6] = {inc, hp, ha, node, argp, m0};
     std::copy(e6, e6 + 6, c.e);
-    c.iyr = ep.iyr, c.imon = ep.imon, c.iday = ep.iday;
+    c.iyr = ep.iyr, c.imon = ep.imon, c.iday = ep.iday, c.sec = ep.sec;
     c.stop = 180.0;
     c.run();
     const std::string what = std::to_string(ep.iyr) + "-" + std::to_string(ep.imon) + "-" +
@@ -413,16 +491,22 @@ TEST(EleDriver, BackwardRowsThroughMidnightDateEachRowInItsDay) {
   EXPECT_EQ(call.year[61], -7);
 }
 
-// A window whose start, stop or step is not a number holds no time: a
-// message and no row written (the caller's arrays and epoch as they were). A
-// step that is not a number is no step of 0 or below: it takes no default.
-TEST(EleDriver, AWindowThatIsNotANumberWritesNoRow) {
+// A window whose start, stop or step has no value (not a finite number, or
+// the fill value) holds no time: a message and no row written (the caller's
+// arrays and epoch as they were, no conversion trace). Such a step is no
+// step of 0 or below: it takes no default.
+TEST(EleDriver, AWindowWithoutValueWritesNoRow) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double fill = -1.0e31;
   struct Window {
     double start, stop, step;
   };
   for (const Window w : {Window{0.0, 180.0, nan}, Window{60.0, 180.0, nan},
-                         Window{0.0, nan, 60.0}, Window{nan, 180.0, 60.0}}) {
+                         Window{0.0, nan, 60.0}, Window{nan, 180.0, 60.0},
+                         Window{0.0, 180.0, inf}, Window{0.0, inf, 60.0},
+                         Window{-inf, 180.0, 60.0}, Window{0.0, 180.0, fill},
+                         Window{0.0, fill, 60.0}, Window{fill, 180.0, 60.0}}) {
     EleCall c;
     double e6[6] = {inc, hp, ha, node, argp, m0};
     std::copy(e6, e6 + 6, c.e);
@@ -430,12 +514,61 @@ TEST(EleDriver, AWindowThatIsNotANumberWritesNoRow) {
     c.run();
     const std::string what = std::to_string(w.start) + " " + std::to_string(w.stop) + " " +
                              std::to_string(w.step);
-    EXPECT_NE(c.out.find("not a number; no rows"), std::string::npos) << what << ": " << c.out;
+    EXPECT_EQ(c.out,
+              " sgp4_orb: the window's start, stop or step has no value (not a finite number, "
+              "or the fill value); no rows\n")
+        << what;
     EXPECT_EQ(c.year[0], -7) << what;
     EXPECT_EQ(c.ut[0], -7.0) << what;
     EXPECT_EQ(c.x1[0], -7.0) << what;
     EXPECT_EQ(c.iyr, 2008) << what;
   }
+}
+
+// An element without value (not a finite number, or the fill value), in any
+// of the five sets: no conversion, no trace, a message naming the element,
+// and the window's rows get the fill value (year and day of year 0); the
+// caller's elements, element kinds and epoch come back as given. The fill
+// value would otherwise be taken as an angle of -1e31 degrees, a state
+// vector component of -1e31 km, and give an orbit.
+TEST(EleDriver, AnElementWithoutValueFillsItsRows) {
+  const double a_km = a_re * re;
+  const double sets[5][6] = {
+      {inc, hp, ha, node, argp, m0},
+      {a_re, ecc, inc, node, argp, m0},
+      {a_km, 0.0, 0.0, 0.0, std::sqrt(mu / a_km), 1.0},
+      {inc, hp, ha, 3.0, 6.0, m0},
+      {std::sqrt(mu / (a_km * a_km * a_km)) * 86400.0 / (2.0 * pi), ecc, inc, node, argp, m0},
+  };
+  for (int set = 1; set <= 5; ++set)
+    for (int k = 0; k < 6; ++k)
+      for (const double bad : {std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity(), -1.0e31}) {
+        SCOPED_TRACE(testing::Message() << "set " << set << ", e" << k + 1 << " = " << bad);
+        EleCall c;
+        std::copy(sets[set - 1], sets[set - 1] + 6, c.e);
+        c.e[k] = bad;
+        c.opts[0] = set;
+        c.stop = 180.0;
+        c.run();
+        EXPECT_EQ(c.out, " sgp4_orb: element e" + std::to_string(k + 1) +
+                             " has no value (not a finite number, or the fill value); no rows\n");
+        for (int i = 0; i < 3; ++i) {
+          EXPECT_EQ(c.year[i], 0);
+          EXPECT_EQ(c.doy[i], 0);
+          EXPECT_EQ(c.ut[i], -1.0e31);
+          EXPECT_EQ(c.x1[i], -1.0e31);
+          EXPECT_EQ(c.x2[i], -1.0e31);
+          EXPECT_EQ(c.x3[i], -1.0e31);
+        }
+        EXPECT_EQ(c.year[3], -7);
+        for (int i = 0; i < 6; ++i) {
+          if (i == k) continue;
+          EXPECT_EQ(c.e[i], sets[set - 1][i]);
+        }
+        EXPECT_EQ(c.opts[0], set);
+        EXPECT_EQ(c.iyr, 2008);
+      }
 }
 
 TEST(EleDriver, AYearBefore2000ComesBackAsTwoDigits) {
@@ -472,11 +605,14 @@ TEST(EleDriver, ANegativeMeanMotionIsRefused) {
     }
     EXPECT_EQ(c.e[0], n);  // the caller's element comes back
   }
-  // The public conversion on its own: no semi-major axis for n < 0.
-  double e[6] = {-n_rev_day, ecc, inc, node, argp, m0}, jd = 2454540.77;
-  int opts[5] = {5, 1, 5, 0, 0};
-  mean2classical_(&e[0], &e[1], &e[2], &e[3], &e[4], &e[5], &jd, opts);
-  EXPECT_TRUE(std::isnan(e[0])) << e[0];
+  // The public conversion on its own: no semi-major axis for n <= 0, the
+  // fill value.
+  for (const double n : {-n_rev_day, 0.0}) {
+    double e[6] = {n, ecc, inc, node, argp, m0}, jd = 2454540.77;
+    int opts[5] = {5, 1, 5, 0, 0};
+    mean2classical_(&e[0], &e[1], &e[2], &e[3], &e[4], &e[5], &jd, opts);
+    EXPECT_EQ(e[0], -1.0e31) << n;
+  }
 }
 
 // Every kind of set and of fifth and sixth element, over the quadrants of
@@ -577,3 +713,325 @@ TEST(EleDriver, EveryKindOfSetGivesTheSameOrbitInEveryQuadrant) {
 }
 
 }  // namespace
+
+}  // namespace driver
+
+// ===========================================================================
+// The conversions.
+namespace conversions {
+
+namespace {
+
+constexpr double re = 6378.137;
+constexpr double mu = 398600.4418;
+constexpr double pi = 3.14159265358979323846;
+
+struct Set {
+  double e[6];
+  int opts[5];
+};
+
+TEST(ElementSets, ClassicalToVeska) {
+  Set s{{1.1, 0.0, 98.0, 10.0, 20.0, 30.0}, {2, 1, 5, 0, 0}};
+  double jd = 2451545.0;
+  classical2veska_(&s.e[0], &s.e[1], &s.e[2], &s.e[3], &s.e[4], &s.e[5], &jd, s.opts);
+  EXPECT_EQ(s.e[0], 98.0);
+  EXPECT_NEAR(s.e[1], 0.1 * re, 1e-9);
+  EXPECT_NEAR(s.e[2], 0.1 * re, 1e-9);
+  EXPECT_EQ(s.e[3], 10.0);
+  EXPECT_EQ(s.opts[0], 1);
+  // e > 0: the apogee height exceeds the perigee height by 2 a e R.
+  Set t{{1.3, 0.05, 63.4, 0, 0, 0}, {2, 1, 5, 0, 0}};
+  classical2veska_(&t.e[0], &t.e[1], &t.e[2], &t.e[3], &t.e[4], &t.e[5], &jd, t.opts);
+  EXPECT_NEAR(t.e[2] - t.e[1], 2.0 * 1.3 * 0.05 * re, 1e-9);
+}
+
+// Kepler's third law: one revolution per sidereal day (86164.0905 s) gives
+// a = (mu T^2 / 4 pi^2)^(1/3), about 42164.17 km, the geostationary axis;
+// 14.2 rev/day is evaluated (tests/reference/orbit/elements_reference.py).
+TEST(ElementSets, MeanMotionToSemiMajorAxis) {
+  const double T = 86164.0905;
+  struct Case {
+    double rev_per_day, a;  // a in Earth radii
+  };
+  const Case cases[] = {{86400.0 / T, std::cbrt(mu * T * T / (4.0 * pi * pi)) / re},
+                        {14.2, 1.1294034279749852}};
+  for (const Case& k : cases) {
+    Set s{{k.rev_per_day, 0.0, 0.0, 0.0, 0.0, 0.0}, {5, 1, 5, 0, 0}};
+    double jd = 2451545.0;
+    mean2classical_(&s.e[0], &s.e[1], &s.e[2], &s.e[3], &s.e[4], &s.e[5], &jd, s.opts);
+    EXPECT_NEAR(s.e[0], k.a, 1e-12 * k.a) << k.rev_per_day;
+    EXPECT_EQ(s.opts[0], 2);
+  }
+  EXPECT_NEAR(cases[0].a * re, 42164.17, 0.01);
+}
+
+// The solar set to the classical set: node 15 (H_i - 6 + H_e) degrees with
+// H_e = (6.594703 + 0.06570982 day, in single precision) + 0.002737910021096468
+// hour, day counted from 1992-01-01 and stepping at noon, hour from the noon
+// before; the argument of perigee from the two local times; the axis of the
+// mean motion of the two heights. Values evaluated by
+// tests/reference/orbit/elements_reference.py (tolerance 1e-12 relative):
+// a sun-synchronous set at three epochs (days 2923, 7856 and -2190 from
+// 1992-01-01), and an eccentric set at 2000-01-01 12:00, six hours later and
+// 2000-01-02 00:00 (day 2923; hour 0, 6 and 12). Two trace lines, the first
+// with a carriage return and 36 blanks.
+TEST(ElementSets, SolarSet) {
+  struct Case {
+    double incl, hp, ha, h_a, h_i, jd;
+    double a, e, node, argp;
+  };
+  const Case cases[] = {
+      {98.0, 700.0, 700.0, 22.5, 13.25, 2451545.0, 1.1097499160021174, 0.0, 208.71757507324219,
+       48.749999999999943},
+      {98.0, 700.0, 700.0, 22.5, 13.25, 2456478.2708333335, 1.1097499160021174, 0.0,
+       31.18338909830436, 48.749999999999943},
+      {98.0, 700.0, 700.0, 22.5, 13.25, 2446431.4583333335, 1.1097499160021174, 0.0,
+       209.55453835675894, 48.749999999999943},
+      {51.6, 400.0, 1200.0, 3.0, 6.0, 2451545.0, 1.1254284754309913, 0.055724765353461492,
+       99.967575073242188, 225.0},
+      {51.6, 400.0, 1200.0, 3.0, 6.0, 2451545.25, 1.1254284754309913, 0.055724765353461492,
+       100.21398697514087, 225.0},
+      {51.6, 400.0, 1200.0, 3.0, 6.0, 2451545.5, 1.1254284754309913, 0.055724765353461492,
+       100.46039887703955, 225.0},
+  };
+  const std::string first = " S2C: Converting mean ele \r" + std::string(36, ' ') +
+                            "(n,e,i,Omega,omega,(tsfe,nu0,u0,l0,m0):";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.incl << " at " << k.jd);
+    Set s{{k.incl, k.hp, k.ha, k.h_a, k.h_i, 45.0}, {4, 1, 5, 0, 0}};
+    double jd = k.jd;
+    testing::internal::CaptureStdout();
+    solar2classical_(&s.e[0], &s.e[1], &s.e[2], &s.e[3], &s.e[4], &s.e[5], &jd, s.opts);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NEAR(s.e[0], k.a, 1e-12 * k.a);
+    EXPECT_NEAR(s.e[1], k.e, 1e-12 * k.e);
+    EXPECT_EQ(s.e[2], k.incl);
+    EXPECT_NEAR(s.e[3], k.node, 1e-12 * k.node);
+    EXPECT_NEAR(s.e[4], k.argp, 1e-12 * k.argp);
+    EXPECT_EQ(s.e[5], 45.0);
+    EXPECT_EQ(s.opts[0], 2);
+    EXPECT_EQ(s.opts[1], 1);
+    EXPECT_EQ(out.substr(0, first.size()), first);
+    EXPECT_NE(out.find("\n S2C: to Classical elements: "), std::string::npos);
+  }
+}
+
+TEST(ElementSets, SolarAnglesStayInOneTurn) {
+  for (double hi : {-30.0, 0.0, 5.5, 23.9, 100.0})
+    for (double ha : {-50.0, 0.0, 13.0, 70.0}) {
+      Set s{{51.6, 400.0, 1200.0, ha, hi, 30.0}, {4, 1, 5, 0, 0}};
+      double jd = 2460000.3;
+      testing::internal::CaptureStdout();
+      solar2classical_(&s.e[0], &s.e[1], &s.e[2], &s.e[3], &s.e[4], &s.e[5], &jd, s.opts);
+      testing::internal::GetCapturedStdout();
+      EXPECT_GE(s.e[3], 0.0);
+      EXPECT_LT(s.e[3], 360.0);
+      EXPECT_GE(s.e[4], 0.0);
+      EXPECT_LT(s.e[4], 360.0);
+    }
+}
+
+TEST(ElementSets, FifthElementLongitudeOfPerigee) {
+  struct Case {
+    double pi_, node, omega;
+  };
+  for (const Case c : {Case{10.0, 350.0, 20.0}, Case{350.0, 10.0, 340.0}}) {
+    Set s{{51.6, 400.0, 500.0, c.node, c.pi_, 0.0}, {1, 2, 5, 0, 0}};
+    testing::internal::CaptureStdout();
+    fifthelement_(&s.e[0], &s.e[1], &s.e[2], &s.e[3], &s.e[4], &s.e[5], s.opts);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_DOUBLE_EQ(s.e[4], c.omega);
+    EXPECT_EQ(s.opts[1], 1);
+    EXPECT_EQ(out.substr(0, 16), " Converting PI (");
+  }
+  // The trace line, free-form numbers of 17 significant digits.
+  Set s{{51.6, 400.0, 500.0, 350.0, 10.0, 0.0}, {1, 2, 5, 0, 0}};
+  testing::internal::CaptureStdout();
+  fifthelement_(&s.e[0], &s.e[1], &s.e[2], &s.e[3], &s.e[4], &s.e[5], s.opts);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            " Converting PI (   10.000000000000000      ) to omega (   20.000000000000000      )\n");
+  // Kind 1 is left alone; another kind only prints its line.
+  Set k{{51.6, 400.0, 500.0, 350.0, 10.0, 0.0}, {1, 3, 5, 0, 0}};
+  testing::internal::CaptureStdout();
+  fifthelement_(&k.e[0], &k.e[1], &k.e[2], &k.e[3], &k.e[4], &k.e[5], k.opts);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            " ele_opts(2) must be either 1 (omega) or 2 (PI)\n");
+  EXPECT_EQ(k.e[4], 10.0);
+  EXPECT_EQ(k.opts[1], 3);
+}
+
+TEST(ElementSets, SixthElementKinds) {
+  // Kind 4 (true longitude): nu = 50 - 100 - 300 + 360 = 10 degrees; with
+  // equal heights (e = 0) the mean anomaly is nu itself.
+  Set s{{51.6, 500.0, 500.0, 300.0, 100.0, 50.0}, {1, 1, 4, 0, 0}};
+  sixthelement_(&s.e[0], &s.e[1], &s.e[2], &s.e[3], &s.e[4], &s.e[5], s.opts);
+  EXPECT_NEAR(s.e[5], 10.0, 1e-12);
+  EXPECT_EQ(s.opts[2], 5);
+  // A second call does nothing: the kind is now 5.
+  sixthelement_(&s.e[0], &s.e[1], &s.e[2], &s.e[3], &s.e[4], &s.e[5], s.opts);
+  EXPECT_NEAR(s.e[5], 10.0, 1e-12);
+  // Kind 2 on an eccentric orbit: M = E - e sin E, tan(E/2) =
+  // sqrt((1-e)/(1+e)) tan(nu/2).
+  Set t{{51.6, 400.0, 2000.0, 0.0, 0.0, 120.0}, {1, 1, 2, 0, 0}};
+  sixthelement_(&t.e[0], &t.e[1], &t.e[2], &t.e[3], &t.e[4], &t.e[5], t.opts);
+  const double e = 1600.0 / (2.0 * re + 2400.0);
+  const double E = 2.0 * std::atan(std::sqrt((1 - e) / (1 + e)) * std::tan(60.0 * pi / 180.0));
+  EXPECT_NEAR(t.e[5], (E - e * std::sin(E)) * 180.0 / pi, 1e-10);
+  // An invalid kind prints its line and changes nothing.
+  Set u{{51.6, 400.0, 500.0, 0.0, 0.0, 7.0}, {1, 1, 9, 0, 0}};
+  testing::internal::CaptureStdout();
+  sixthelement_(&u.e[0], &u.e[1], &u.e[2], &u.e[3], &u.e[4], &u.e[5], u.opts);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), " ele_opts(3) must be 1-5\n");
+  EXPECT_EQ(u.e[5], 7.0);
+  EXPECT_EQ(u.opts[2], 9);
+}
+
+// The mean anomaly of a true anomaly: for a circular orbit the true
+// anomaly itself up to 180 degrees, less 360 above (270 gives -90); values of
+// eccentric orbits evaluated (tests/reference/orbit/elements_reference.py).
+TEST(ElementSets, MeanAnomalyFromTheTrueAnomaly) {
+  struct Case {
+    double ecc, nu, m;
+  };
+  const Case cases[] = {{0.0, 0.0, 0.0},
+                        {0.0, 45.0, 45.0},
+                        {0.0, 179.0, 179.0},
+                        {0.0, 270.0, -90.0},
+                        {0.1, 60.0, 50.448106923880196},
+                        {0.7, 200.0, -105.83446867274593},
+                        {0.3, -45.0, -24.247939396112585}};
+  for (const Case& k : cases) {
+    double ecc = k.ecc, nu = k.nu, m = 0.0;
+    meananom_(&ecc, &nu, &m);
+    EXPECT_NEAR(m, k.m, 1e-12 * (1.0 + std::fabs(k.m))) << k.ecc << " " << k.nu;
+  }
+}
+
+// The mean anomaly at the epoch of a perigee passage tsfe seconds after it:
+// 0 for 0, 270 degrees for a quarter period, 90 for minus a quarter; two
+// values evaluated (tests/reference/orbit/elements_reference.py).
+TEST(ElementSets, TimeOfPerigeePassage) {
+  const double T = 2.0 * pi * std::sqrt(7000.0 * 7000.0 * 7000.0 / mu);
+  struct Case {
+    double tsfe, a, m0;
+  };
+  const Case cases[] = {{0.0, 7000.0, 0.0},
+                        {T / 4.0, 7000.0, 270.0},
+                        {-T / 4.0, 7000.0, 90.0},
+                        {1000.0, 7000.0, 298.2347134994327},
+                        {-12345.6, 26560.0, 103.17194450294176}};
+  for (const Case& c : cases) {
+    double tsfe = c.tsfe, aa = c.a, m0 = -1.0;
+    testing::internal::CaptureStdout();
+    tsfe2m0_(&tsfe, &aa, &m0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NEAR(m0, c.m0, 1e-9) << c.tsfe;
+    if (c.tsfe == 0.0) {
+      EXPECT_EQ(out, " Converting tsfe (   0.0000000000000000      ) to M0 (   0.0000000000000000      )\n");
+    }
+  }
+}
+
+TEST(ElementSets, StateVectorOfAnEquatorialCircularOrbitGetsDefinedAngles) {
+  // Geostationary radius on the y axis, prograde: node and argument of
+  // perigee 0 by convention, mean anomaly 90 degrees from the x axis.
+  const double r = 42164.0, v = std::sqrt(mu / r);
+  Set s{{0.0, r, 0.0, -v, 0.0, 0.0}, {3, 1, 5, 0, 0}};
+  double jd = 2451545.0;
+  testing::internal::CaptureStdout();
+  rv2classical_(&s.e[0], &s.e[1], &s.e[2], &s.e[3], &s.e[4], &s.e[5], &jd, s.opts);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NEAR(s.e[0], r / re, 1e-9);
+  EXPECT_EQ(s.e[2], 0.0);
+  EXPECT_EQ(s.e[3], 0.0);
+  EXPECT_EQ(s.e[4], 0.0);
+  EXPECT_NEAR(s.e[5], 90.0, 1e-9);
+  EXPECT_EQ(s.opts[0], 2);
+  EXPECT_EQ(s.opts[1], 1);
+  EXPECT_EQ(s.opts[2], 5);
+  EXPECT_EQ(out.substr(0, 8), " R, V = ");
+  EXPECT_NE(out.find("\n P,A,Ecc,Incl,Omega,Argp,Nu,M,ArgLat,TrueLon,LonPer "), std::string::npos);
+}
+
+// rv2coe_ calls an orbit equatorial within 1e-8 rad of inclination 0 or pi and
+// then counts its longitude of perigee or true longitude from the x axis;
+// the node vector may still be longer than 1e-8 and point anywhere (a z of
+// 7e-9 km at 7000 km puts it on the -y axis). The converted elements must put
+// the node on the x axis like those of the exactly equatorial state, or the
+// propagated orbit is turned by the node about the z axis.
+TEST(ElementSets, EquatorialStateWithAResidueOfZKeepsItsOrbit) {
+  const double vc = std::sqrt(398600.4418 / 7000.0);
+  struct Case {
+    double exact[6], residue[6];
+  };
+  const Case cases[] = {
+      {{7000.0, 0.0, 0.0, 0.0, 8.0, 0.0}, {7000.0, 0.0, 7e-9, 0.0, 8.0, 0.0}},     // EE, node 270
+      {{7000.0, 0.0, 0.0, 0.0, 8.0, 0.0}, {7000.0, 0.0, -1e-6, 0.0, 8.0, 0.0}},    // EE, node 90
+      {{7000.0, 0.0, 0.0, 0.0, vc, 0.0}, {7000.0, 0.0, 1e-6, 0.0, vc, 0.0}},       // CE
+      {{7000.0, 0.0, 0.0, 0.0, -8.0, 0.0}, {7000.0, 0.0, 1e-6, 0.0, -8.0, 0.0}},   // EE retrograde
+      {{0.0, 7000.0, 0.0, -8.0, 0.0, 0.0}, {0.0, 7000.0, 0.0, -8.0, 0.0, 5e-12}},  // residue in vz
+  };
+  for (const auto& c : cases) {
+    double a[6], b[6];
+    std::copy(c.exact, c.exact + 6, a);
+    std::copy(c.residue, c.residue + 6, b);
+    int oa[5] = {3, 1, 5, 0, 0}, ob[5] = {3, 1, 5, 0, 0};
+    double jd = 2451545.0;
+    testing::internal::CaptureStdout();
+    rv2classical_(&a[0], &a[1], &a[2], &a[3], &a[4], &a[5], &jd, oa);
+    rv2classical_(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &jd, ob);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(b[3], 0.0) << c.residue[2];
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(b[i], a[i], 1e-9 * (1.0 + std::fabs(a[i]))) << i;
+  }
+
+  // Through the driver: the first row, 60 s after the epoch, in GEI.
+  const int n = 100000;
+  std::vector<int> year(n), doy(n);
+  std::vector<double> ut(n), x1(n), x2(n), x3(n);
+  double rows[2][3];
+  for (int k = 0; k < 2; ++k) {
+    int sys = 5, iyr = 2008, imon = 3, iday = 15, ihr = 6, imin = 30;
+    double sec = 0.0, start = 0.0, stop = 60.0, step = 60.0;
+    double e[6] = {7000.0, 0.0, k == 0 ? 0.0 : 7e-9, 0.0, 8.0, 0.0};
+    int opts[5] = {3, 1, 5, 0, 0};
+    testing::internal::CaptureStdout();
+    sgp4_ele1_(&sys, &iyr, &imon, &iday, &ihr, &imin, &sec, &e[0], &e[1], &e[2], &e[3], &e[4],
+               &e[5], opts, &start, &stop, &step, year.data(), doy.data(), ut.data(), x1.data(),
+               x2.data(), x3.data());
+    testing::internal::GetCapturedStdout();
+    rows[k][0] = x1[0];
+    rows[k][1] = x2[0];
+    rows[k][2] = x3[0];
+  }
+  // About 480 km along +y from perigee on the +x axis.
+  EXPECT_GT(rows[0][0], 1.0);
+  EXPECT_NEAR(rows[0][1], 480.0 / 6371.2, 0.01);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(rows[1][i], rows[0][i], 1e-9) << i;
+}
+
+// A solar element set at a Julian date that is not a number: only the node
+// depends on the date, and it gets the fill value; the mean motion,
+// eccentricity and inclination are those of any date.
+TEST(ElementSets, SolarSetAtAJulianDateWithoutValue) {
+  auto convert = [](double jd, double e[6]) {
+    int opts[5] = {4, 1, 5, 0, 0};
+    e[0] = 98.0, e[1] = 500.0, e[2] = 800.0, e[3] = 10.0, e[4] = 10.0, e[5] = 0.0;
+    solar2classical_(&e[0], &e[1], &e[2], &e[3], &e[4], &e[5], &jd, opts);
+  };
+  double ok[6], bad[6], far[6];
+  convert(2451545.0, ok);
+  convert(std::nan(""), bad);
+  convert(1.0e12, far);  // some 2.7e9 years on: the day count leaves the int range
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(bad[k], ok[k]) << k;
+    EXPECT_EQ(far[k], ok[k]) << k;
+  }
+  EXPECT_EQ(bad[3], -1.0e31);
+  EXPECT_TRUE(std::isfinite(far[3]));
+}
+
+}  // namespace
+
+}  // namespace conversions

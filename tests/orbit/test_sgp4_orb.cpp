@@ -1,10 +1,13 @@
-// The orbit from veska elements: the element record it writes (eccentricity
-// from the two heights, the mean motion of the fixed 1440/84 rev/day rule,
-// the semi-major axis of that mean motion) and the eccentricities the
-// propagator refuses or accepts.
+// The orbit from veska elements (sgp4_orb1_, the propagation under the
+// element driver): the element record it writes (eccentricity from the two
+// heights, the mean motion of the semi-major axis, the semi-major axis of
+// that mean motion), the eccentricities the propagator refuses or accepts,
+// the GEI rows, far windows, and the inputs its input layer refuses.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -33,26 +36,25 @@ struct OrbCall {
 
 }  // namespace
 
-// Heights of 500 km: e = 0, a = 1 + 500/6378.137 Earth radii, and a mean
-// motion of 17.142857142857142 / a^1.5 rev/day (15.31), not the Keplerian
-// 15.22 of that axis; the stored semi-major axis is the one of that mean
-// motion, (n tumin)^(-2/3), about 0.4 % below a.
-TEST(OrbitFromVeska, MeanMotionRuleAndElementRecord) {
+// Heights of 500 km: e = 0, a = 1 + 500/6378.137 Earth radii, and the mean
+// motion of that axis by Kepler's third law with the WGS-84 gravitational
+// parameter of the propagator's constants, 398600.5 km^3/s^2: sqrt(GM/a^3)
+// = 15.219 rev/day. The stored semi-major axis is the one of that mean
+// motion: a itself.
+TEST(OrbitFromVeska, KeplerMeanMotionAndElementRecord) {
   OrbCall c;
   c.run();
   const auto& s = kest::elsetrec;
   EXPECT_EQ(s.eccentricity, 0.0);
   const double a = 1.0 + 500.0 / re;
-  const double n_revday = 17.142857142857142 / std::pow(a, 1.5);
-  EXPECT_NEAR(n_revday, 15.308, 1e-3);
-  const double xke = 60.0 / std::sqrt(re * re * re / 398600.5);
-  EXPECT_NEAR(xke / std::pow(a, 1.5) * 1440.0 / (2.0 * M_PI), 15.219, 1e-3);  // Keplerian
-  const double n = n_revday / (1440.0 / (2.0 * 3.14159265358979));
-  const double a_rule = std::pow(n / xke, -2.0 / 3.0);
-  EXPECT_NEAR(s.semi_major_axis, a_rule, 1e-12);
-  EXPECT_LT(s.semi_major_axis, a - 0.003);
-  EXPECT_NEAR(s.perigee_height, a_rule - 1.0, 1e-12);
-  EXPECT_NEAR(s.apogee_height, a_rule - 1.0, 1e-12);
+  const double a_km = a * re;
+  const double n_rad_min = std::sqrt(398600.5 / (a_km * a_km * a_km)) * 60.0;
+  EXPECT_NEAR(n_rad_min * 1440.0 / (2.0 * M_PI), 15.219, 1e-3);
+  const double tumin = std::sqrt(re * re * re / 398600.5) / 60.0;
+  EXPECT_NEAR(std::pow(n_rad_min * tumin, -2.0 / 3.0), a, 1e-14);
+  EXPECT_NEAR(s.semi_major_axis, a, 1e-14);
+  EXPECT_NEAR(s.perigee_height, a - 1.0, 1e-14);
+  EXPECT_NEAR(s.apogee_height, a - 1.0, 1e-14);
   EXPECT_NEAR(s.inclination, 51.6 * 0.0174532925199433, 1e-15);
   EXPECT_EQ(s.bstar, 0.0);
   EXPECT_EQ(c.out, "");
@@ -139,5 +141,51 @@ TEST(OrbitFromVeska, FarWindowEndsInOneRowAtTheStop) {
       EXPECT_NEAR(c.rows[i], w.first[i], 1e-5) << w.start << " " << i;
       EXPECT_NEAR(c.rows[20 + i], w.last[i], 1e-5) << w.start << " " << i;
     }
+  }
+}
+
+// A window, an element or an epoch without value (not a finite number, or
+// the fill value; seconds of -1e31): a message, no row written, and the
+// element record of the set before untouched (nothing initialised).
+TEST(OrbitFromVeska, InputsWithoutValueGiveNoRows) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double fill = -1.0e31;
+  struct Case {
+    const char* what;
+    int element;  // 0: none, else e1..e6
+    double value;
+    double start, stop, step, sec;
+    const char* message;
+  };
+  const char* const window = "the window's start, stop or step has no value";
+  const char* const epoch = "the epoch (year 2008, month 3, day 15) is not a date";
+  const Case cases[] = {
+      {"start NaN", 0, 0.0, nan, 180.0, 60.0, 0.0, window},
+      {"stop infinite", 0, 0.0, 0.0, inf, 60.0, 0.0, window},
+      {"step the fill value", 0, 0.0, 0.0, 180.0, fill, 0.0, window},
+      {"inclination NaN", 1, nan, 0.0, 180.0, 60.0, 0.0, "element e1 has no value"},
+      {"perigee height infinite", 2, inf, 0.0, 180.0, 60.0, 0.0, "element e2 has no value"},
+      {"node the fill value", 4, fill, 0.0, 180.0, 60.0, 0.0, "element e4 has no value"},
+      {"mean anomaly the fill value", 6, fill, 0.0, 180.0, 60.0, 0.0, "element e6 has no value"},
+      {"seconds the fill value", 0, 0.0, 0.0, 180.0, 60.0, fill, epoch},
+      {"seconds NaN", 0, 0.0, 0.0, 180.0, 60.0, nan, epoch},
+  };
+  OrbCall before;
+  before.run();
+  ASSERT_EQ(before.out, "");
+  kest::Elsetrec record;
+  std::memcpy(&record, &kest::elsetrec, sizeof record);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    OrbCall c;
+    if (k.element > 0) c.e[k.element - 1] = k.value;
+    c.start = k.start, c.stop = k.stop, c.step = k.step, c.sec = k.sec;
+    c.run();
+    EXPECT_NE(c.out.find(std::string("sgp4_orb: ") + k.message), std::string::npos) << c.out;
+    EXPECT_EQ(c.rows[0], -7.0);
+    EXPECT_EQ(c.rows[7], -7.0);
+    EXPECT_EQ(c.iyr, 2008);
+    EXPECT_EQ(std::memcmp(&record, &kest::elsetrec, sizeof record), 0);
   }
 }

@@ -1,57 +1,32 @@
-// The two-line element driver: output lines on small element files, the
-// windows of both run types, comment lines, the last and single sets, the
-// seconds carry, the file faults, and the positions against a chain built
-// here from the SGP4 core and the frame services.
+// The two-line element driver (sgp4_tle1_ and its entry sgp4_tle): the
+// output lines of small element files, the windows of both run types, the
+// last and single sets, the seconds carry, the years outside the sun's,
+// the positions against a chain built here from the SGP4 core and the frame
+// services, the file faults, windows and steps that never end, and the
+// output written as in the C locale. (What the reader takes from a file is
+// in test_sgp4io.cpp.)
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "comma_locale.hpp"
 #include "kest/frame.h"
 #include "kest/orbit.h"
-#include "orbit/orbit_state.hpp"
-#include "orbit_test_util.hpp"
+#include "support.hpp"
+#include "tle_cases.hpp"
 
 namespace {
 
-using orbit_test::read_lines;
-using orbit_test::ScratchDir;
-using orbit_test::write_file;
-
-// Elements of DELTA 1 DEB (06251) from the SGP4 verification suite; the epoch
-// (columns 19-32) is replaced to place the sets.
-const std::string line1_tail = "  .00008885  00000-0  12808-3 0  3985";
-const std::string line2 =
-    "2 06251  58.0579  54.0425 0030035 139.1568 221.1854 15.56387291  6774";
-
-std::string set_at(const std::string& epoch14) {
-  return "1 06251U 62025E   " + epoch14 + line1_tail + "\n" + line2 + "\n";
-}
-
-struct TleRun {
-  ScratchDir scratch;
-  std::string dir, in, out;
-  explicit TleRun(const std::string& elements) : dir(scratch.path) {
-    in = dir + "/sets.tle";
-    out = dir + "/orbit.txt";
-    write_file(in, elements);
-  }
-  std::vector<std::string> go(int runtype, double start, double stop, double step) {
-    std::string i = in, o = out;
-    int li = static_cast<int>(i.size()), lo = static_cast<int>(o.size());
-    void* argv[8] = {&runtype, &start, &stop, &step, i.data(), &li, o.data(), &lo};
-    EXPECT_FLOAT_EQ(sgp4_tle_(8, argv), 9.9f);
-    return read_lines(out);
-  }
-};
-
-// The date and time columns (1-27) of an output line.
-std::string when(const std::string& line) { return line.substr(0, 27); }
+using namespace tle_cases;
 
 // Decimal year of a time of day in a common year, as columns 29-41 print it.
 std::string decy_text(int year, int doy, double seconds_of_day) {
@@ -60,17 +35,17 @@ std::string decy_text(int year, int doy, double seconds_of_day) {
   return buf;
 }
 
-TEST(TleDriver, ModeZeroWindowsJoinAtTheNextEpochAndTheLastSetGetsOneDay) {
-  // Days 100 and 101 of 2006 (10 and 11 April), one-minute steps.
+TEST(TleDriver, ModeZeroWindowsEndAtTheNextEpochAndTheLastSetIsNotPropagated) {
+  // Days 100 and 101 of 2006 (10 and 11 April), one-minute steps: the first
+  // set from one minute after its epoch up to the second epoch (1440 lines);
+  // the second set, having no later set to end its window, gives none.
   TleRun run(set_at("06100.00000000") + set_at("06101.00000000"));
   const auto lines = run.go(0, 0.0, 0.0, 60.0);
-  ASSERT_EQ(lines.size(), 2880u);
+  ASSERT_EQ(lines.size(), 1440u);
   EXPECT_EQ(when(lines[0]), "10/04/2006   0: 1: 0.000000");
   EXPECT_EQ(when(lines[1439]), "11/04/2006   0: 0: 0.000000");
-  EXPECT_EQ(when(lines[1440]), "11/04/2006   0: 1: 0.000000");
-  EXPECT_EQ(when(lines[2879]), "12/04/2006   0: 0: 0.000000");
   EXPECT_EQ(lines[0].substr(27, 14), " " + decy_text(2006, 100, 60.0));
-  EXPECT_EQ(lines[2879].substr(27, 14), " " + decy_text(2006, 102, 0.0));
+  EXPECT_EQ(lines[1439].substr(27, 14), " " + decy_text(2006, 101, 0.0));
   for (const auto& l : lines) ASSERT_EQ(l.size(), 93u);
 }
 
@@ -79,10 +54,9 @@ TEST(TleDriver, ModeZeroWindowsJoinAtEpochsInsideTheDay) {
   // end of 2006: the joining line lies exactly on the later epoch.
   TleRun run(set_at("06365.82412014") + set_at("07001.32412014"));
   const auto lines = run.go(0, 0.0, 0.0, 60.0);
-  ASSERT_EQ(lines.size(), 720u + 1440u);
+  ASSERT_EQ(lines.size(), 720u);
   EXPECT_EQ(when(lines[0]), "31/12/2006  19:47:43.980096");
   EXPECT_EQ(when(lines[719]), "01/01/2007   7:46:43.980096");
-  EXPECT_EQ(when(lines[720]), "01/01/2007   7:47:43.980096");
   // The decimal year counts whole seconds: 19:47:43 of day 365, the 0.980096 s
   // dropped (2006.99952001; with the fraction it would read 2006.99952004).
   EXPECT_EQ(lines[0].substr(27, 14), " " + decy_text(2006, 365, 19 * 3600 + 47 * 60 + 43.0));
@@ -90,23 +64,27 @@ TEST(TleDriver, ModeZeroWindowsJoinAtEpochsInsideTheDay) {
 
 TEST(TleDriver, ModeZeroPassesOverAnEarlierSetAndSaysSo) {
   // Epochs day 10, day 5, day 20 of 2006; one-day steps: the day-10 set up to
-  // day 20, the day-5 set passed over, the day-20 set (last) one day.
+  // day 20, the day-5 set passed over, the day-20 set (last) not propagated.
   TleRun run("# three sets\n" + set_at("06010.00000000") + set_at("06005.00000000") +
           set_at("06020.00000000"));
   testing::internal::CaptureStdout();
   const auto lines = run.go(0, 0.0, 0.0, 86400.0);
   const std::string out = testing::internal::GetCapturedStdout();
-  ASSERT_EQ(lines.size(), 11u);
+  ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(when(lines[0]), "11/01/2006   0: 0: 0.000000");
   EXPECT_EQ(when(lines[9]), "20/01/2006   0: 0: 0.000000");
-  EXPECT_EQ(when(lines[10]), "21/01/2006   0: 0: 0.000000");
   EXPECT_EQ(out, " # Element set at line 4 passed over: its epoch is not later than the set before it\n");
 }
 
-TEST(TleDriver, ASingleSetWithCommentsIsPropagatedOverOneDay) {
-  const std::string l1 = "1 06251U 62025E   06100.50000000" + line1_tail;
-  TleRun run("# first comment\n#\n" + l1 + "\n# between the two lines\n" + line2 + "\n# end\n\n");
-  const auto lines = run.go(0, 0.0, 0.0, 3600.0);
+// A single set with comment lines around and between its lines: run type 0
+// writes an empty output file (the set, being the last, is not propagated);
+// run type 1 propagates it over the day after its epoch.
+TEST(TleDriver, ASingleSetWithComments) {
+  const std::string l1 = line1_at("06100.50000000");
+  TleRun run("# first comment\n#\n" + l1 + "\n# between the two lines\n" + pub2 + "\n# end\n\n");
+  EXPECT_TRUE(run.go(0, 0.0, 0.0, 3600.0).empty());
+  EXPECT_TRUE(kest_test::exists(run.out));
+  const auto lines = run.go(1, 0.0, 0.0, 3600.0);
   ASSERT_EQ(lines.size(), 24u);
   EXPECT_EQ(when(lines[0]), "10/04/2006  13: 0: 0.000000");
   EXPECT_EQ(when(lines[23]), "11/04/2006  12: 0: 0.000000");
@@ -173,7 +151,7 @@ TEST(TleDriver, BackwardGridThroughMidnightDatesEachLineInItsDay) {
 // window's seconds, counted by hand on the Gregorian calendar.
 TEST(TleDriver, FarWindowKeepsTheLineOnItsEnd) {
   // Line 1 without drag terms; its checksum (column 69) made good by hand.
-  TleRun run("1 06251U 62025E   06100.00000000  .00000000  00000-0  00000-0 0  3989\n" + line2 + "\n");
+  TleRun run("1 06251U 62025E   06100.00000000  .00000000  00000-0  00000-0 0  3989\n" + pub2 + "\n");
   struct Case {
     double start, step;
     const char* first;
@@ -195,20 +173,80 @@ TEST(TleDriver, FarWindowKeepsTheLineOnItsEnd) {
   }
 }
 
+// GEI to GEO turns by the Greenwich sidereal time, which the frame's sun
+// routines give for the years 1901 to 2099 only. A line at another time keeps
+// its place, date and time and holds the fill value in its three position
+// fields, written in exponent form right-justified in the 17 columns; lines
+// of those years hold positions. Drag-free sets (checksums made good by
+// hand) at 2049-12-31 12:00 and 1950-01-01 00:00, windows of four hourly
+// lines across the ends of 2099 and 1900: the offsets are the seconds
+// between those dates on the Gregorian calendar.
+TEST(TleDriver, LinesOutsideTheSunYearsHoldTheFillValue) {
+  struct Case {
+    const char* line1;
+    double start;
+    const char* first;  // date and time of the first line
+    bool value[4];      // line k holds a position
+  };
+  const Case cases[] = {
+      {"1 06251U 62025E   49365.50000000  .00000000  00000-0  00000-0 0  3984", 1577872800.0,
+       "31/12/2099  22: 0: 0.000000", {true, true, false, false}},
+      {"1 06251U 62025E   50001.00000000  .00000000  00000-0  00000-0 0  3988", -1546308000.0,
+       "31/12/1900  22: 0: 0.000000", {false, false, true, true}},
+  };
+  const std::string fill = "    -1.000000E+31";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    TleRun run(std::string(c.line1) + "\n" + pub2 + "\n");
+    testing::internal::CaptureStdout();  // the field model's warnings outside its years
+    const auto lines = run.go(1, c.start, c.start + 3.0 * 3600.0, 3600.0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(when(lines[0]), c.first);
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(k);
+      const std::string& l = lines[k];
+      ASSERT_EQ(l.size(), 93u);
+      for (int f = 0; f < 3; ++f) {
+        const std::string field = l.substr(42 + 17 * f, 17);
+        if (c.value[k]) {
+          EXPECT_NE(field, fill);
+          EXPECT_EQ(field.find('E'), std::string::npos);
+        } else {
+          EXPECT_EQ(field, fill);
+          EXPECT_EQ(std::strtod(field.c_str(), nullptr), -1.0e31);
+        }
+      }
+      if (c.value[k]) {  // a low orbit: some 400 to 1000 km up
+        const double alt = std::stod(l.substr(42, 17));
+        EXPECT_GT(alt, 300.0);
+        EXPECT_LT(alt, 1100.0);
+      }
+    }
+  }
+}
+
+// Nothing of one call carries into the next: the same files give the same
+// output, and another element file (the second epoch half a day later)
+// gives its own.
 TEST(TleDriver, TwoCallsWriteTheSameFile) {
   TleRun run(set_at("06100.00000000") + set_at("06100.50000000"));
   const auto first = run.go(0, 0.0, 0.0, 600.0);
   const auto second = run.go(0, 0.0, 0.0, 600.0);
-  EXPECT_EQ(first.size(), 72u + 144u);
+  EXPECT_EQ(first.size(), 72u);
   EXPECT_EQ(first, second);
+  kest_test::write_file(run.in, set_at("06100.00000000") + set_at("06101.00000000"));
+  const auto third = run.go(0, 0.0, 0.0, 600.0);
+  EXPECT_EQ(third.size(), 144u);
+  EXPECT_EQ(std::vector<std::string>(third.begin(), third.begin() + 72), first);
 }
 
 TEST(TleDriver, ASetFailingAtItsEpochGivesNoLines) {
   // 18 revolutions per day: a = (xke/n)^(2/3) = (0.07437/0.07854)^(2/3),
   // about 0.964 Earth radii: radius below the surface at the epoch (code 6).
-  std::string l2 = line2;
+  std::string l2 = pub2;
   l2.replace(52, 11, "18.00000000");
-  TleRun run("1 06251U 62025E   06100.00000000" + line1_tail + "\n" + l2 + "\n");
+  TleRun run(line1_at("06100.00000000") + "\n" + l2 + "\n");
   testing::internal::CaptureStdout();
   const auto lines = run.go(1, 0.0, 600.0, 60.0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), " # *** SGP4 Model Error ***           6\n");
@@ -220,41 +258,7 @@ TEST(TleDriver, AnotherRunTypeIsRefusedWithoutOutput) {
   testing::internal::CaptureStdout();
   run.go(2, 0.0, 600.0, 60.0);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("runtype must be 0"), std::string::npos);
-  EXPECT_FALSE(orbit_test::exists(run.out));
-}
-
-// Fields of the reader in the element record, after a run of type 1 (which
-// reads the first set only).
-TEST(TleReader, FieldsYearsAndImpliedDecimals) {
-  const double xpdotp = 1440.0 / 6.28318530717959;
-  struct Case {
-    std::string epoch;
-    double jd;  // Julian date of the epoch, from 2000-01-01 0h = 2451544.5
-  };
-  // 2049-01-01: 49 years with 13 leap days after 2000-01-01; 1950-01-01:
-  // 50 years with 12 leap days before it; 2008 day 264.51782528.
-  const std::vector<Case> cases = {
-      {"49001.00000000", 2451544.5 + 49 * 365 + 13},
-      {"50001.00000000", 2451544.5 - 50 * 365 - 12},
-      {"08264.51782528", 2451544.5 + 8 * 365 + 2 + 263.51782528},
-  };
-  for (const auto& c : cases) {
-    // Line 1 with a second mean-motion term " 00000-0" written as
-    // " 12345-5" and B* " 28098-4"; a checksum that is
-    // no digit (a warning only).
-    const std::string l1 = "1 06251U 62025E   " + c.epoch + " -.00008885  12345-5  28098-4 0  398x";
-    TleRun good(l1 + "\n" + line2 + "\n");
-    good.go(1, 0.0, 60.0, 60.0);
-    const kest::Elsetrec& s = kest::elsetrec;
-    EXPECT_NEAR(s.epoch_jd, c.jd, 1e-8) << c.epoch;
-    EXPECT_DOUBLE_EQ(s.bstar, 0.28098e-4);
-    EXPECT_DOUBLE_EQ(s.mean_motion_dot, -0.00008885 / (xpdotp * 1440.0));
-    EXPECT_DOUBLE_EQ(s.mean_motion_ddot, 0.12345e-5 / (xpdotp * 1440.0 * 1440.0));
-    EXPECT_DOUBLE_EQ(s.eccentricity, 0.0030035);
-    EXPECT_EQ(s.satellite_number, 6251);
-    EXPECT_EQ(s.revolution_number, 677);  // columns 64-68; 69 is the checksum
-    EXPECT_EQ(std::string(s.designator, 12), " 62025E     ");  // columns 9-18 and two blanks
-  }
+  EXPECT_FALSE(kest_test::exists(run.out));
 }
 
 // File faults stop the process: message on standard error naming the file
@@ -265,18 +269,18 @@ TEST(TleDriverDeathTest, FileFaults) {
     std::string elements;  // empty: no element file at all
     std::string message;   // regular expression
   };
-  std::string bad2 = line2;
+  std::string bad2 = pub2;
   bad2.replace(52, 11, "15.5638x291");
   const std::vector<Case> cases = {
       {"", "cannot open the element file \".*/sets.tle\""},
       {"<directory>", "cannot read the element file \".*/sets.tle\": Is a directory"},
-      {"# c\n1 06251U 62025E   06100.00000000" + line1_tail + "\n" + bad2 + "\n",
+      {"# c\n" + line1_at("06100.00000000") + "\n" + bad2 + "\n",
        "sets.tle\", line 3: columns 53-63 \\(mean motion\\) are not a number: \"15.5638x291\""},
-      {set_at("06100.00000000") + "1 06251U 62025E   06101.00000000" + line1_tail + "\n",
+      {set_at("06100.00000000") + line1_at("06101.00000000") + "\n",
        "sets.tle\", line 3: element set without its second line"},
-      {set_at("06100.00000000") + "1 06251U 62025E   06099.00000000" + line1_tail + "\n",
+      {set_at("06100.00000000") + line1_at("06099.00000000") + "\n",
        "sets.tle\", line 3: element set without its second line"},
-      {set_at("06100.00000000") + "1 06251U 62025E   06x01.00000000" + line1_tail + "\n" + line2,
+      {set_at("06100.00000000") + line1_at("06x01.00000000") + "\n" + pub2,
        "line 3: columns 21-32 \\(epoch day\\) are not a number"},
   };
   for (const auto& c : cases) {
@@ -284,7 +288,7 @@ TEST(TleDriverDeathTest, FileFaults) {
     if (c.elements.empty() || c.elements == "<directory>") std::remove(run.in.c_str());
     if (c.elements == "<directory>") mkdir(run.in.c_str(), 0700);
     EXPECT_EXIT({ run.go(0, 0.0, 0.0, 60.0); }, testing::ExitedWithCode(1), c.message);
-    EXPECT_FALSE(orbit_test::exists(run.out)) << c.message;
+    EXPECT_FALSE(kest_test::exists(run.out)) << c.message;
   }
 }
 
@@ -298,7 +302,7 @@ TEST(TleDriverDeathTest, FileNamesLongerThan500BytesAreRefused) {
   int runtype = 1, lp = static_cast<int>(padded.size()), lo = static_cast<int>(o.size());
   double start = 0.0, stop = 120.0, step = 60.0;
   sgp4_tle1_(&runtype, &start, &stop, &step, padded.data(), &lp, o.data(), &lo);
-  EXPECT_EQ(read_lines(run.out).size(), 2u);
+  EXPECT_EQ(kest_test::read_lines(run.out).size(), 2u);
   std::string longname = run.dir + "/" + std::string(501 - run.dir.size() - 1, 'x');
   ASSERT_EQ(longname.size(), 501u);
   int ll = 501;
@@ -318,7 +322,7 @@ TEST(TleDriverDeathTest, ZeroPaddedNamesEndAtTheirFirstNul) {
   int runtype = 1, li = 600, lo = 600;
   double start = 0.0, stop = 120.0, step = 60.0;
   sgp4_tle1_(&runtype, &start, &stop, &step, in.data(), &li, out.data(), &lo);
-  EXPECT_EQ(read_lines(run.out).size(), 2u);
+  EXPECT_EQ(kest_test::read_lines(run.out).size(), 2u);
   std::remove(run.in.c_str());
   li = static_cast<int>(run.in.size()) + 8;
   EXPECT_EXIT(sgp4_tle1_(&runtype, &start, &stop, &step, in.data(), &li, out.data(), &lo),
@@ -365,16 +369,148 @@ TEST(TleDriver, PositionsAgreeWithTheCoreAndFrameChain) {
   }
 }
 
-// The shipped example: one set, propagated over the day after its epoch.
+// The shipped example: one set, propagated by run type 1 over the day after
+// its epoch (stop not after start).
 TEST(TleDriver, ExampleElementFile) {
   std::ifstream in(std::string(KEST_SOURCE_DIR) + "/examples/delta1deb.tle");
   std::stringstream text;
   text << in.rdbuf();
   TleRun run(text.str());
-  const auto lines = run.go(0, 0.0, 0.0, 600.0);
+  const auto lines = run.go(1, 0.0, 0.0, 600.0);
   ASSERT_EQ(lines.size(), 144u);
   EXPECT_EQ(when(lines[0]), "25/06/2006  19:56:43.980096");   // epoch 19:46:43.980096
   EXPECT_EQ(when(lines[143]), "26/06/2006  19:46:43.980096");
+}
+
+// Windows and steps that would never end, that reach outside the years the
+// output dates, or that are no numbers; and a fault in a later set after
+// lines were written. Each row runs in a child process under a time and
+// file-size limit.
+TEST(TleDriver, WindowsAndStepsFromTheWild) {
+  const std::string clean3 = three("");
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double fill = -1.0e31;
+  std::string drag_free = line1_at("06176.50000040");
+  drag_free.replace(33, 28, " .00000000  00000-0  00000-0");  // columns 34-61
+  drag_free = with_checksum(drag_free) + "\n" + pub2 + "\n";
+  const double beyond_9999 = 252251063999.96545;
+  const std::vector<Case> cases = {
+      // A fault in a later set after lines were written: no partial file.
+      {"bad third set after two sets of lines",
+       three("").substr(0, 2 * (pub1.size() + pub2.size() + 2)) + line1_at("06102.00000000") +
+           "\n" + line2_with(53, "15.5638x291") + "\n",
+       0, 0, 0, 3600, 1, "line 6: columns 53-63 (mean motion) are not a number", "", no_file, "",
+       "", ""},
+
+      // Windows and steps that would never end.
+      {"step of a microsecond", clean3, 0, 0, 0, 1.0e-6, 1,
+       "line 1 would be propagated over", "", no_file, "", "", ""},
+      {"window of 1e20 seconds", clean3, 1, 0, 1.0e20, 1.0e18, 1,
+       "reaches outside the years 1 to 9999", "", no_file, "", "", ""},
+      {"step of 1e300 seconds", clean3, 1, 0, 1.0e300, 1.0e300, 1,
+       "reaches outside the years 1 to 9999", "", no_file, "", "", ""},
+      // So far from the epoch that the one-day window start + 1440 minutes
+      // rounds back to its start: no grid time lies in it, yet it is no date.
+      {"start of 1e300 seconds", clean3, 1, 1.0e300, 0, 600, 1,
+       "reaches outside the years 1 to 9999", "", no_file, "", "", ""},
+      {"start and stop of -1e300 seconds", clean3, 1, -1.0e300, -1.0e300, 600, 1,
+       "reaches outside the years 1 to 9999", "", no_file, "", "", ""},
+      // The four-digit year column ends with 9999. A set without drag at
+      // 2006 day 176.50000040 reaches 10000-01-01 00:00 some 2.5225106e11 s
+      // after its epoch, where its calendar date resolves about 40 microseconds:
+      // this stop falls in the last half microsecond of 9999 and prints as
+      // 10000-01-01 00:00:00.000000, so the window is refused like any other
+      // beyond 9999; one second earlier it runs.
+      {"window ending as the year 10000 prints", drag_free, 1, beyond_9999 - 1.0, beyond_9999,
+       1.0, 1, "reaches outside the years 1 to 9999", "", no_file, "", "", ""},
+      {"window ending a second before the year 10000", drag_free, 1, beyond_9999 - 2.0,
+       beyond_9999 - 1.0, 1.0, 0, "", "", 2, "", "", ""},
+      // A start, stop or step that is not a finite number is refused before
+      // any file is touched; a NaN takes no default (one day, 60 s).
+      {"step not a number", clean3, 1, 0, 3600, nan, 0, "", "must be finite", no_file, "", "",
+       ""},
+      {"stop not a number", clean3, 1, 0, nan, 600, 0, "", "must be finite", no_file, "", "", ""},
+      {"start not a number", clean3, 1, nan, 3600, 600, 0, "", "must be finite", no_file, "", "",
+       ""},
+      {"step not a number, each set to the next", clean3, 0, 0, 0, nan, 0, "", "must be finite",
+       no_file, "", "", ""},
+      {"infinite step", clean3, 1, 0, 3600, inf, 0, "", "must be finite", no_file, "", "", ""},
+      // The fill value is no start, stop or step either: refused, not
+      // taken as a number (no one-day or 60 s default).
+      {"step the fill value", clean3, 1, 0, 3600, fill, 0, "", "must be finite", no_file, "", "",
+       ""},
+      {"stop the fill value", clean3, 1, 0, fill, 600, 0, "", "must be finite", no_file, "", "",
+       ""},
+      {"start the fill value", clean3, 0, fill, 0, 600, 0, "", "must be finite", no_file, "", "",
+       ""},
+  };
+  for (const Case& c : cases) check_case(c);
+}
+
+// The element file named as the output file, directly or through a hard
+// link: refused before anything is created, the elements untouched.
+TEST(TleDriver, OutputNamedLikeTheElementFileIsRefused) {
+  const kest_test::ScratchDir scratch;
+  const std::string& dir = scratch.path;
+  const std::string in = dir + "/sets.tle", link = dir + "/same.tle";
+  const std::string elements = set_at("06100.00000000");
+  kest_test::write_file(in, elements);
+  ASSERT_EQ(::link(in.c_str(), link.c_str()), 0);
+  for (const std::string& out : {in, link}) {
+    SCOPED_TRACE(out);
+    const TleOutcome r = run_tle(dir, in, out, 0, 0, 0, 600);
+    EXPECT_EQ(r.child.status, 1);
+    EXPECT_NE(r.child.err.find("is the element file"), std::string::npos) << r.child.err;
+    std::stringstream t;
+    t << std::ifstream(in).rdbuf();
+    EXPECT_EQ(t.str(), elements);
+    EXPECT_FALSE(r.temp_left);
+  }
+}
+
+// A run that fails leaves the output name as it was: an earlier complete
+// output stays whole, never replaced by a part of the new one.
+TEST(TleDriver, AFailedRunLeavesThePreviousOutput) {
+  const kest_test::ScratchDir scratch;
+  const std::string& dir = scratch.path;
+  const std::string out = dir + "/orbit.txt";
+  kest_test::write_file(out, "earlier output\n");
+  kest_test::write_file(dir + "/sets.tle", set_at("06100.00000000") + set_at("06101.00000000") +
+                                    line1_at("06102.00000000") + "\n");
+  const TleOutcome r = run_tle(dir, dir + "/sets.tle", out, 0, 0, 0, 600);
+  EXPECT_EQ(r.child.status, 1);
+  EXPECT_NE(r.child.err.find("line 5: element set without its second line"), std::string::npos) << r.child.err;
+  EXPECT_EQ(kest_test::read_lines(out), std::vector<std::string>{"earlier output"});
+  EXPECT_FALSE(r.temp_left);
+}
+
+// The driver called from a host program whose locale writes a decimal
+// comma: the file is read and the output written exactly as in the C locale.
+std::vector<std::string> run_minutes(const std::string& dir, const std::string& name) {
+  std::string in = dir + "/sets.tle", out = dir + "/" + name;
+  int li = static_cast<int>(in.size()), lo = static_cast<int>(out.size());
+  int runtype = 1;
+  double start = 0.0, stop = 3600.0, step = 60.0;
+  sgp4_tle1_(&runtype, &start, &stop, &step, in.data(), &li, out.data(), &lo);
+  return kest_test::read_lines(out);
+}
+
+TEST(TleDriver, DecimalCommaLocaleWritesTheOutputOfTheCLocale) {
+  const kest_test::ScratchDir scratch;
+  const std::string& dir = scratch.path;
+  kest_test::write_file(dir + "/sets.tle", pub1 + "\n" + pub2 + "\n");
+  const auto c_lines = run_minutes(dir, "c.txt");
+  // An hour of minutes after the epoch, 0.82412014 d = 19:46:43.980096.
+  ASSERT_EQ(c_lines.size(), 60u);
+  ASSERT_EQ(c_lines[0].substr(0, 27), "25/06/2006  19:47:43.980096");
+
+  const kest_test::DecimalCommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << "no decimal-comma locale can be built here";
+  // Before, the epoch day "06176.82412014" was refused as not a number and
+  // the caller's process stopped.
+  const auto comma_lines = run_minutes(dir, "comma.txt");
+  EXPECT_EQ(comma_lines, c_lines);
 }
 
 }  // namespace
