@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "crres_fixture.hpp"
+#include "support.hpp"
 #include "kest.h"
 #include "magcoords/magcoords_state.hpp"
 #include "radiation/flux_tables.hpp"
@@ -237,6 +238,109 @@ TEST(CrresTable, LineEndsAndExponentLettersGiveTheSameFluxes) {
   }
 }
 
+// Every flux a table gives at a few points (one of them in L cell il_used,
+// B/B0 cell 12) for the three kinds: differential fluxes at and between grid
+// energies, bands within one grid interval and across several, integrals.
+std::vector<double> table_output(int whichm, const std::string& dir, int il_used) {
+  const bool protons = whichm <= 2;
+  const double l0 = protons ? 1.0 : 2.5;
+  const std::vector<double> lm = {l0, l0 + 0.05 * (il_used - 1) + 0.01, l0 + 0.05 * 85 + 0.02};
+  const std::vector<double> bbo = {1.0, 2.0, 600.0};
+  const std::vector<double> diff = protons ? std::vector<double>{1.5, 0, 3.0, 0, 3.6, 0, 30.9, 0, 81.3, 0}
+                                           : std::vector<double>{0.65, 0, 1.0, 0, 1.6, 0, 2.35, 0, 5.75, 0};
+  const std::vector<double> band = protons ? std::vector<double>{3.0, 3.2, 2.0, 20.0, 1.5, 81.3}
+                                           : std::vector<double>{1.0, 1.5, 0.7, 3.0, 0.65, 5.75};
+  std::vector<double> out;
+  for (int whatf = 1; whatf <= 3; ++whatf) {
+    const Flux f = crres(whichm, whatf, whatf == 2 ? band : diff, lm, bbo, {}, dir);
+    for (int i = 0; i < 3; ++i)
+      for (int k = 0; k < 5; ++k) out.push_back(f.at(i, k));
+  }
+  return out;
+}
+
+// The text of a table file: its lines, each ended by eol.
+std::string table_file_text(const std::vector<std::string>& lines, const char* eol = "\n") {
+  std::string text;
+  for (const std::string& l : lines) text += l + eol;
+  return text;
+}
+
+// The file is read up to the last record its model needs and no further:
+// what follows (a trailer line, more records, blank lines, a DOS end-of-file
+// byte 0x1A) changes nothing. A blank field reads as 0, as formatted input
+// reads it. Each accepted form gives, bit for bit, the fluxes of the same
+// table without the difference (a blank field: the table with 0 there).
+TEST(CrresTable, AcceptedFormsGiveTheFluxesOfThePlainTable) {
+  // Protons: energy 5 (3.6 MeV), L cell 47, B/B0 cell 12 is record
+  // 4 x 90 + 47, field 12; electrons: energy 3 (1.6 MeV), L cell 33 is
+  // record 2 x 86 + 33.
+  struct Case {
+    const char* what;
+    int whichm;
+    std::function<std::string(std::vector<std::string>)> form, plain;
+  };
+  auto set = [](std::vector<std::string> l, int record, int field, const std::string& text) {
+    l[record - 1].replace(10 * (field - 1), 9, text);
+    return l;
+  };
+  const std::string zero = "    0.000";
+  const Case cases[] = {
+      {"a trailer line", 1, [](auto l) { return table_file_text(l) + "End of CRRESPRO quiet\n"; },
+       [](auto l) { return table_file_text(l); }},
+      {"an extra record", 4, [](auto l) { return table_file_text(l) + l[0] + "\n"; },
+       [](auto l) { return table_file_text(l); }},
+      {"empty lines and a trailer", 2, [](auto l) { return table_file_text(l) + "\n   \n# end\n"; },
+       [](auto l) { return table_file_text(l); }},
+      {"a DOS end-of-file byte", 3, [](auto l) { return table_file_text(l, "\r\n") + "\x1a"; },
+       [](auto l) { return table_file_text(l, "\r\n"); }},
+      {"0x1A and more after it", 10, [](auto l) { return table_file_text(l) + "\x1a\x1a garbage"; },
+       [](auto l) { return table_file_text(l); }},
+      {"no line end after the last record", 1,
+       [](auto l) {
+         std::string t = table_file_text(l);
+         t.pop_back();
+         return t;
+       },
+       [](auto l) { return table_file_text(l); }},
+      {"a blank field", 1, [&](auto l) { return table_file_text(set(l, 4 * 90 + 47, 12, "         ")); },
+       [&](auto l) { return table_file_text(set(l, 4 * 90 + 47, 12, zero)); }},
+      {"a blank electron field", 8, [&](auto l) { return table_file_text(set(l, 2 * 86 + 33, 12, "         ")); },
+       [&](auto l) { return table_file_text(set(l, 2 * 86 + 33, 12, zero)); }},
+      {"a record of blank fields", 2,
+       [](auto l) {
+         l[4 * 90 + 47 - 1] = std::string(340, ' ');
+         return table_file_text(l);
+       },
+       [&](auto l) {
+         l[4 * 90 + 47 - 1].clear();
+         for (int k = 0; k < 34; ++k) l[4 * 90 + 47 - 1] += zero + " ";
+         return table_file_text(l);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool protons = c.whichm <= 2;
+    const int il = protons ? 47 : 33;
+    kest_test::ScratchDir form, plain, untouched;
+    const std::vector<std::string> lines = table_lines(protons);
+    kest_test::write_file(form.file(kTableFile(c.whichm)), c.form(lines));
+    kest_test::write_file(plain.file(kTableFile(c.whichm)), c.plain(lines));
+    kest_test::write_file(untouched.file(kTableFile(c.whichm)), table_file_text(lines));
+    const std::vector<double> a = table_output(c.whichm, form.path + "/", il);
+    const std::vector<double> b = table_output(c.whichm, plain.path + "/", il);
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(double)));
+    int values = 0;
+    for (double v : a) values += v > 0.0;
+    EXPECT_GT(values, 20);
+    // The blank fields lie in a cell the points use: the zero shows.
+    if (std::string(c.what).find("blank") != std::string::npos) {
+      EXPECT_NE(a, table_output(c.whichm, untouched.path + "/", il));
+    }
+  }
+}
+
 // A broken table is refused: the process stops with exit status 1 and a
 // message naming the file, the record and the field; nothing broken is read
 // as a flux. Each case changes one thing in a valid table.
@@ -262,13 +366,6 @@ TEST(CrresTable, BrokenTablesStop) {
       // Blank lines inside the table.
       {1, [](Lines& l) { l.insert(l.begin() + 500, ""); }, "crrespro_quiet.txt: record 501 is a blank line"},
       {10, [](Lines& l) { l.insert(l.begin() + 3, "    \r"); }, "crresele_Ap6.txt: record 4 is a blank line"},
-      {4, [](Lines& l) { l[85] = std::string(340, ' '); }, "crresele_Worst_case.txt: record 86, field 1 is blank"},
-      // Too many records: a proton table under an electron name, a stray
-      // line after blank lines.
-      {3, [](Lines& l) { l = table_lines(true); },
-       "crresele_Average.txt: it holds more than the 860 records its model needs (line 861 is not blank)"},
-      {2, [](Lines& l) { l.insert(l.end(), {"", "  ", "x"}); },
-       "crrespro_active.txt: it holds more than the 1980 records its model needs (line 1983 is not blank)"},
       // Too few records: a clean end, an empty file, an electron table
       // under a proton name.
       {7, [](Lines& l) { l.resize(859); }, "crresele_Ap3.txt: it ends before record 860"},
@@ -288,7 +385,6 @@ TEST(CrresTable, BrokenTablesStop) {
       {1, set_field(9, 12, "    4 2  "), "crrespro_quiet.txt: record 9, field 12 has a blank or tab inside the number"},
       {3, set_field(9, 2, " 1.0\tD+02"),
        "crresele_Average.txt: record 9, field 2 has a blank or tab inside the number"},
-      {4, set_field(12, 30, "         "), "crresele_Worst_case.txt: record 12, field 30 is blank"},
       {2, [](Lines& l) { l[40] += "1.000D+00"; },
        "crrespro_active.txt: record 41 has characters beyond its 34 fields (column 341)"},
       // Not numbers.
@@ -298,11 +394,11 @@ TEST(CrresTable, BrokenTablesStop) {
       {2, set_field(5, 3, "1.00D+999"), "crrespro_active.txt: record 5, field 3 is not a number"},
       {3, [](Lines& l) { l[6][33] = '\0'; }, "crresele_Average.txt: record 7, field 4 is not a number"},
       // Values that are no fluxes.
-      {1, set_field(1980, 34, "-1.0D+308"), "crrespro_quiet.txt: record 1980, field 34 is too large"},
       {2, set_field(4, 4, " 1.0D-999"), "crrespro_active.txt: record 4, field 4 is too small: it underflows"},
       {5, set_field(5, 5, " 1.0D-310"), "crresele_Ap1.txt: record 5, field 5 is too small: it underflows"},
       {4, set_field(6, 6, "1.00D+308"), "crresele_Worst_case.txt: record 6, field 6 is too large"},
       {1, set_field(7, 7, "1.00D+308"), "crrespro_quiet.txt: record 7, field 7 is too large"},
+      {1, set_field(1980, 34, "-1.0D+308"), "crrespro_quiet.txt: record 1980, field 34 is too large"},
   };
   for (const Case& c : cases) {
     TempDir tmp;
@@ -472,6 +568,49 @@ TEST(CrresLookup, NoFluxGivesFill) {
   EXPECT_EQ(g.at(0, 0), kFill);
   const Flux h = crres(2, 2, {1.5, 2.1}, {2.0}, {1.0}, {}, dir);
   EXPECT_NEAR(h.at(0, 0), 40.0, 1e-12 * 40.0);
+  }
+}
+
+// A table value of 0 or below marks no flux, and the band and integral sums
+// count it as none: with no-flux markers (-999, -1.0D+30, a negative zero of
+// implied decimals) at some energies of some cells, every flux is that of
+// the same table with 0 in their place, bit for bit. Summed as written, the
+// markers lowered the sums around them (-999) or drove them below 0 and to
+// the fill value (-1.0D+30). By hand: the integral above 2.5 MeV (a grid
+// energy) in a marked cell is the trapezoid sum of the grid values with 0 at
+// the marked energies.
+TEST(CrresLookup, NoFluxMarkersCountAsNoneInTheSums) {
+  auto marked = [](int ie, int il) { return (il == 31 || il == 32) && (ie == 5 || ie == 6 || ie == 9); };
+  for (const char* marker : {"-999.0000", "-1.0D+30 ", "   -0.000"}) {
+    SCOPED_TRACE(marker);
+    TempDir with_markers, with_zeros;
+    write_table(with_markers.path + "crrespro_active.txt", 22, 90, [&](int ie, int ib, int il) {
+      return marked(ie, il) ? std::string(marker) : code_field(ie, ib, il);
+    });
+    write_table(with_zeros.path + "crrespro_active.txt", 22, 90, [&](int ie, int ib, int il) {
+      return marked(ie, il) ? std::string("    0.000") : code_field(ie, ib, il);
+    });
+    // L cells 31 (marked), 32 (marked) and 40; B/B0 cells 1 and 12.
+    const std::vector<double> lm = {2.52, 2.56, 2.97, 2.52}, bbo = {1.0, 2.0, 1.0, 2.0};
+    const std::vector<double> diff = {2.5, 0, 4.0, 0, 5.0, 0, 8.0, 0, 20.0, 0};
+    const std::vector<double> band = {3.0, 3.3, 2.2, 9.0, 4.3, 5.7, 5.0, 6.0, 1.5, 81.3};
+    for (int whatf = 1; whatf <= 3; ++whatf) {
+      const std::vector<double>& e = whatf == 2 ? band : diff;
+      const Flux a = crres(2, whatf, e, lm, bbo, {}, with_markers.path);
+      const Flux b = crres(2, whatf, e, lm, bbo, {}, with_zeros.path);
+      for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 5; ++k)
+          EXPECT_EQ(0, std::memcmp(&a.v[i + kRows * k], &b.v[i + kRows * k], sizeof(double)))
+              << "kind " << whatf << " point " << i << " column " << k << ": " << a.at(i, k) << " against "
+              << b.at(i, k);
+    }
+    const Flux integral = crres(2, 3, {2.5, 0.0}, {2.52}, {1.0}, {}, with_markers.path);
+    double sum = 0.0;
+    for (int j = 3; j < 22; ++j) {
+      const double f0 = marked(j, 31) ? 0.0 : code(j, 1, 31), f1 = marked(j + 1, 31) ? 0.0 : code(j + 1, 1, 31);
+      sum += 0.5 * (kProtonE[j] - kProtonE[j - 1]) * (f0 + f1);
+    }
+    EXPECT_NEAR(integral.at(0, 0), sum, 1e-12 * sum);
   }
 }
 
