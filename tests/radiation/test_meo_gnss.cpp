@@ -178,11 +178,14 @@ TEST(MeoGnssFlux, BandsNarrowerThanRoundingGiveTheDifferentialFlux) {
   EXPECT_NEAR(b.mean[5], slope, 1e-5 * slope);
 }
 
+// Nene 0 asks for the table's energies: version 1 its five (four bands),
+// version 2 its seven, also as bands: band 7 pairs 2.24 MeV with the empty
+// slot after it (0) and is the fill value.
 TEST(MeoGnssFlux, TableEnergiesWrittenBackWhenNeneIsZero) {
-  const double e[7] = {0.28, 0.4, 0.56, 0.8, 1.12, 1.6, 2.24};
+  const double e[8] = {0.28, 0.4, 0.56, 0.8, 1.12, 1.6, 2.24, 0.0};
   struct Case {
     int whichm, whatf, count;
-  } cases[] = {{1, 1, 5}, {1, 3, 5}, {1, 2, 4}, {2, 1, 7}, {2, 3, 7}, {2, 2, 6}};
+  } cases[] = {{1, 1, 5}, {1, 3, 5}, {1, 2, 4}, {2, 1, 7}, {2, 3, 7}, {2, 2, 7}};
   // Version 2 first, so version 1 would find its energies if any were left.
   for (const Case& c : {cases[3], cases[0], cases[1], cases[2], cases[4], cases[5]}) {
     Call k;
@@ -194,6 +197,12 @@ TEST(MeoGnssFlux, TableEnergiesWrittenBackWhenNeneIsZero) {
       EXPECT_EQ(k.energy[2 * j], e[j]);
       EXPECT_EQ(k.energy[2 * j + 1], c.whatf == 2 ? e[j + 1] : 7.0);
       EXPECT_NE(k.mean[j], 0.0);
+      const bool last_band = c.whatf == 2 && c.whichm == 2 && j == 6;
+      EXPECT_EQ(k.mean[j] == kFill, last_band) << "band " << j + 1;
+      if (last_band) {
+        EXPECT_EQ(k.lower[j], kFill);
+        EXPECT_EQ(k.upper[j], kFill);
+      }
     }
     EXPECT_EQ(k.energy[2 * c.count], 7.0);
     EXPECT_EQ(k.mean[c.count], 0.0);
