@@ -398,9 +398,11 @@ extern "C" void get_ae8_ap8_flux_(int* ntime, int* whichm, int* whatf, int* nene
 //           1960, or GSFC 12/66 for AP8 MAX), the sun and axes state (map
 //           epoch, or the last point's time for the systems 2..5), tra2; all
 //           left so at return.
-// Failure:  a point the field model refuses, or a position system outside
-//           0..8: fill fluxes for the point. Sizes beyond the limits: as
-//           get_ae8_ap8_flux_ (the field model is still set up).
+// Failure:  a point the field model refuses, a point in GSM, GSE, SM or GEI
+//           with a year outside 1901..2099 (no sun for its rotation), or a
+//           position system outside 0..8: fill fluxes for the point. Sizes
+//           beyond the limits: as get_ae8_ap8_flux_ (the field model is still
+//           set up).
 // Notes:    1. The maps were built in the field of their epoch: Jensen-Cain
 //              1960 (epoch 1960) for AE8 MIN, AE8 MAX and AP8 MIN, GSFC
 //              12/66 advanced to 1970 for AP8 MAX, without external field.

@@ -524,14 +524,20 @@ extern "C" void get_crres_flux_(int* ntime, int* whichm, int* whatf, int* nene, 
 //           of 1985 at 0 h), the internal field (IGRF 1985.5 dipole), the sun
 //           and axes state (that time, or the last point's time for the
 //           systems 2..5), the CRRES table records; all left so at return.
-// Failure:  a point the field model refuses, or a position system outside
-//           0..8: fill fluxes for the point. path_len outside 0..500, sizes
+// Failure:  a point the field model refuses, a point in GSM, GSE, SM or GEI
+//           with a year outside 1901..2099 (no sun for its rotation), or a
+//           position system outside 0..8: fill fluxes for the point. The
+//           time of a point in another system is not read (note 1).
+//           path_len outside 0..500, sizes
 //           beyond the limits: one message line, fill values, no point
 //           evaluated (the field model is still set up). A table that cannot
 //           be read: stop (see init_crres).
 // Notes:    1. The tables were built in the eccentric tilted dipole of the
 //              1985.5 IGRF epoch with the Olson-Pfitzer quiet model; the
-//              external model reads the tilt of mid-1985.
+//              external model reads the tilt of mid-1985 for every point. The
+//              time of a point enters only through the rotation of a GSM,
+//              GSE, SM or GEI position (which also leaves the SM axes of
+//              that time for its trace).
 extern "C" void fly_in_afrl_crres1_(int* ntime, int* sysaxes, int* whichm, int* whatf, int* nene, double* energy,
                                     int* iyr, int* idoy, double* ut, double* x1, double* x2, double* x3,
                                     double* ap15, double* flux, char* path, int* path_len) {

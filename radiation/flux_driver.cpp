@@ -63,6 +63,16 @@ bool geodetic_of(int sysaxes, int iyr, int idoy, double ut, double x1, double x2
   return true;
 }
 
+// True when a point names a place: for the systems turned with the sun of
+// the point's own time (GSM, GSE, SM, GEI), that time is one the sun
+// routines compute, in a year from 1901 to 2099. At another time the
+// rotation would use the sun of whatever instant was computed last. GDZ,
+// GEO, MAG, SPH and RLL need no time.
+bool point_has_value(int sysaxes, int iyr) {
+  const bool needs_sun = sysaxes >= 2 && sysaxes <= 5;
+  return !needs_sun || kest::in_sun_years(iyr);
+}
+
 }  // namespace
 
 namespace kest {
@@ -87,7 +97,8 @@ void fly_points(FlyWork& w, int ntime, int sysaxes, const int* iyr, const int* i
   int t_resol = 3, r_resol = 0;
   for (int i = 0; i < ntime; ++i) {
     double lati = 0.0, longi = 0.0, alti = 0.0;
-    if (!geodetic_of(sysaxes, iyr[i], idoy[i], ut[i], x1[i], x2[i], x3[i], lati, longi, alti)) {
+    if (!point_has_value(sysaxes, iyr[i]) ||
+        !geodetic_of(sysaxes, iyr[i], idoy[i], ut[i], x1[i], x2[i], x3[i], lati, longi, alti)) {
       w.lm[i] = w.lstar[i] = w.xj[i] = w.blocal[i] = w.bmin[i] = w.bbo[i] = baddata;
       continue;
     }
