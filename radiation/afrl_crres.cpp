@@ -378,8 +378,9 @@ void init_crres(int model, const char* path, int path_len) {
 // Returned: flux     double[100000 x 25]  rows 1..ntime, all 25 columns
 // State:    writes crres_model_dbl, crres_model_int (the table last loaded).
 // Failure:  fill value -1.0E31 for: every column beyond nene; a point with L
-//           outside [first, last) of the L grid, B/B0 above 684.6, or (whichm
-//           5) Ap15 outside 5..55; E1 outside the energy grid; a band with E2
+//           outside [first, last) of the L grid, B/B0 above 684.6 or not
+//           finite or the fill value, or (whichm 5) Ap15 outside 5..55; E1
+//           outside the energy grid; a band with E2
 //           below E1 or above the grid; for kind 1, a table value of 0 or
 //           below at either grid energy around E1; a result of 0 or below;
 //           every entry for whichm outside 1..10 or whatf outside 1..3 (no
@@ -412,10 +413,11 @@ extern "C" void get_crres_flux_(int* ntime, int* whichm, int* whatf, int* nene, 
   const kest::CrresModelDbl& t = kest::crres_model_dbl;
   const kest::CrresModelInt& n = kest::crres_model_int;
   // A point whose L and B/B0 lie on the grids (the same for every table of
-  // a particle).
+  // a particle). B/B0 below 1 falls in the first cell, but a B/B0 that is
+  // the fill value (or minus infinity) names no place on the line.
   auto on_grid = [&](int i) {
     const double l = lm[i], b = bbo[i];
-    return l >= t.lgrid[0] && l < t.lgrid[n.nl - 1] && b <= t.bb0grid[n.nb - 1];
+    return l >= t.lgrid[0] && l < t.lgrid[n.nl - 1] && b <= t.bb0grid[n.nb - 1] && kest::is_value(b);
   };
   // The Ap15 bin (1..6) of a point of whichm 5, 0 for a point without flux.
   auto ap_bin = [&](int i) {

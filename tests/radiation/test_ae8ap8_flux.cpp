@@ -5,6 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,22 @@ TEST(Ae8Ap8Flux, LRangesWriteBackAndUnusedColumns) {
   std::vector<double> bbo = {0.2};
   lookup(1, 3, {}, {3.0}, bbo);
   EXPECT_EQ(bbo[0], 0.2);
+}
+
+// A B/B0 below 1 is read as the equator (and written back as 1), but a B/B0
+// that is the fill value, infinite or not a number names no place on the
+// line: the fill value, nothing written back.
+TEST(Ae8Ap8Flux, BB0WithoutAValueGivesFill) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  std::vector<double> bbo = {kFill, -inf, nan, inf, -5.0, 1.0};
+  const std::vector<double> lm(bbo.size(), 3.0);
+  const Flux f = lookup(2, 3, {0.5, 0.0}, lm, bbo);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(f.at(i, 0), kFill) << "point " << i;
+  EXPECT_EQ(bbo[0], kFill);
+  EXPECT_EQ(bbo[1], -inf);
+  EXPECT_GT(f.at(5, 0), 0.0);
+  EXPECT_EQ(f.at(4, 0), f.at(5, 0));
+  EXPECT_EQ(bbo[4], 1.0);
 }
 
 // At a tabulated L and energy on the equator the integral flux is the map's

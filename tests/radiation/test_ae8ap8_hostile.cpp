@@ -1,7 +1,6 @@
-// AE8/AP8 fluxes at energies that are not positive and finite, and along
-// positions and times that are not finite: the fill value in those columns
-// or points, the other entries as computed alone, nothing written past the
-// output.
+// AE8/AP8 fluxes at energies that are not positive and finite: the fill
+// value in those columns, the other entries as computed alone, nothing
+// written past the output.
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -123,38 +122,6 @@ TEST(Ae8Ap8Hostile, AnIntegralFluxRisingWithEnergyGivesNoDifferentialFlux) {
     EXPECT_EQ(flux[0], kFill);
     get_ae8_ap8_flux_(&n, &c.whichm, &kind3, &nene, energy, &bbo, &lm, flux.data());
     EXPECT_GT(flux[0], 1.0);
-  }
-}
-
-// Along positions: a time or a point that is not finite gives fill fluxes for
-// that point; the point after it is computed.
-TEST(Ae8Ap8Hostile, NonFinitePositionsAndTimesGiveFill) {
-  struct Case {
-    int sysaxes;
-    double ut, x[3];
-  } cases[] = {
-      {1, 4000.0, {kNaN, 0.0, 0.0}}, {0, 4000.0, {1000.0, kNaN, 0.0}}, {8, 4000.0, {kInf, 0.0, 0.0}},
-      {2, kNaN, {2.0, 0.0, 0.0}},    {2, 4000.0, {-kInf, 0.0, 0.0}},   {7, 4000.0, {kNaN, 0.0, 0.0}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "system " << c.sysaxes << " UT " << c.ut << " x " << c.x[0] << " "
-                                    << c.x[1]);
-    // Point 2: the dipole equator at 2 Earth radii, in the same system (SM x
-    // for GSM at this season is close enough; GDZ and RLL by their own
-    // coordinates).
-    const double second[3] = {c.sysaxes == 0 ? 6000.0 : 2.0, 0.0, 0.0};
-    int n = 2, sysaxes = c.sysaxes, whichm = 2, whatf = 3, nene = 1;
-    int iyr[2] = {2003, 2003}, idoy[2] = {77, 77};
-    double ut[2] = {c.ut, 4000.0};
-    double x1[2] = {c.x[0], second[0]}, x2[2] = {c.x[1], second[1]}, x3[2] = {c.x[2], second[2]};
-    std::vector<double> energy(50, 0.0);
-    energy[0] = 0.5;
-    Flux f;
-    fly_in_nasa_aeap1_(&n, &sysaxes, &whichm, &whatf, &nene, energy.data(), iyr, idoy, ut, x1, x2, x3,
-                       f.v.data());
-    EXPECT_EQ(f.at(0, 0), kFill);
-    EXPECT_GT(f.at(1, 0), 0.0);
-    EXPECT_TRUE(f.guards_intact());
   }
 }
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -477,7 +478,8 @@ TEST(CrresTable, LineWithoutEndIsRefusedAtOnce) {
 // value itself is outside), the smallest B/B0 grid value at or above B/B0,
 // less one (B/B0 at or below 1.004, and below 1, in cell 1). At a grid energy
 // the differential flux is the table value; E1 outside the energy grid, L
-// outside the grid and B/B0 above 684.6 keep the fill value.
+// outside the grid, B/B0 above 684.6 and a B/B0 that is the fill value or
+// minus infinity (no place on the line) keep the fill value.
 TEST(CrresLookup, CellsAndGridEnergies) {
   TempDir tmp;
   const std::string dir = tmp.path;
@@ -488,7 +490,8 @@ TEST(CrresLookup, CellsAndGridEnergies) {
   } pts[] = {
       {1.0, 1.0, 1, 1},     {1.049, 0.3, 1, 1},  {3.225, 1.004, 45, 1}, {3.225, 1.01, 45, 2},
       {5.49, 684.6, 90, 34}, {2.0 + 0.03, 5.5, 21, 19}, {5.5, 1.0, 0, 0},  {0.99, 1.0, 0, 0},
-      {3.0, 684.7, 0, 0},   {kFill, 1.0, 0, 0},
+      {3.0, 684.7, 0, 0},   {kFill, 1.0, 0, 0},  {3.0, kFill, 0, 0},
+      {3.0, -std::numeric_limits<double>::infinity(), 0, 0},
   };
   std::vector<double> lm, bbo;
   for (const Pt& p : pts) {

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,61 @@ TEST(FlyPoints, TimesOutsideTheSunYears) {
         } else {
           EXPECT_TRUE(same_bits(f[i], f[0])) << years[i] << ": " << f[i] << " against " << f[0];
         }
+      }
+    }
+  }
+}
+
+// A position component or, in a system turned with the sun of the point's
+// time, a UT that is not finite or holds the fill value (what an earlier
+// stage leaves where it had no value) names no place: the fill value for that
+// point, in both drivers, and the point after it is computed as alone. Read
+// as a number, a fill latitude or longitude wraps to an ordinary angle and
+// gave an ordinary flux. A UT the system does not read (GEO, GDZ) changes
+// nothing.
+TEST(FlyPoints, PositionsAndTimesWithoutAValueGiveFill) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  kest_test::ScratchDir tmp;
+  const std::string dir = tmp.path + "/";
+  crres_test::write_table(dir + "crrespro_quiet.txt", 22, 90, crres_test::code_field);
+  struct Case {
+    int sysaxes;
+    double ut, x[3];
+    bool fill;
+  } cases[] = {
+      {1, 4000.0, {kNaN, 0.0, 0.0}, true},      {0, 4000.0, {1000.0, kNaN, 0.0}, true},
+      {8, 4000.0, {kInf, 0.0, 0.0}, true},      {2, kNaN, {2.0, 0.0, 0.0}, true},
+      {2, 4000.0, {-kInf, 0.0, 0.0}, true},     {7, 4000.0, {kNaN, 0.0, 0.0}, true},
+      {0, 4000.0, {1000.0, kFill, 30.0}, true}, {0, 4000.0, {1000.0, 10.0, kFill}, true},
+      {0, 4000.0, {kFill, 10.0, 30.0}, true},   {1, 4000.0, {2.0, kFill, 0.0}, true},
+      {6, 4000.0, {2.0, 0.0, kFill}, true},     {7, 4000.0, {2.0, kFill, 30.0}, true},
+      {8, 4000.0, {2.0, 10.0, kFill}, true},    {3, kFill, {2.0, 0.0, 0.0}, true},
+      {5, kInf, {2.0, 0.0, 0.0}, true},         {4, 4000.0, {2.0, 0.0, kFill}, true},
+      {1, kFill, {2.0, 0.0, 0.0}, false},       {0, kNaN, {3000.0, 10.0, 30.0}, false},
+  };
+  for (const Driver d : {Driver{"AE8 MAX", false}, Driver{"CRRESPRO quiet", true}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << d.name << ", system " << c.sysaxes << " UT " << c.ut << " x " << c.x[0]
+                                      << " " << c.x[1] << " " << c.x[2]);
+      // Point 2 in the same system: near the equator at 2 Earth radii (GDZ
+      // and RLL by their own coordinates).
+      const double second[3] = {c.sysaxes == 0 ? 6000.0 : 2.0, c.sysaxes == 0 || c.sysaxes == 8 ? 10.0 : 0.0,
+                                c.sysaxes == 0 || c.sysaxes == 8 ? 30.0 : 0.0};
+      const std::vector<double> both = fly(d, dir, c.sysaxes, {2003, 2003}, {c.ut, 4000.0}, {c.x[0], second[0]},
+                                           {c.x[1], second[1]}, {c.x[2], second[2]});
+      const std::vector<double> alone =
+          fly(d, dir, c.sysaxes, {2003}, {4000.0}, {second[0]}, {second[1]}, {second[2]});
+      ASSERT_GT(alone[0], 0.0);
+      EXPECT_TRUE(same_bits(both[1], alone[0]));
+      if (c.fill) {
+        EXPECT_EQ(both[0], kFill);
+      } else {
+        // The UT is not read: the flux of the point with an ordinary UT.
+        const std::vector<double> timed =
+            fly(d, dir, c.sysaxes, {2003}, {4000.0}, {c.x[0]}, {c.x[1]}, {c.x[2]});
+        ASSERT_GT(timed[0], 0.0);
+        EXPECT_TRUE(same_bits(both[0], timed[0]));
       }
     }
   }
