@@ -1,6 +1,8 @@
-// Mission-averaged MEO GNSS electron model: the compiled tables, integral,
-// differential and band fluxes by hand from the averaged integral spectrum,
-// the table-energy write-back, and the stops.
+// Mission-averaged MEO GNSS electron model (radiation/meo_gnss.cpp): the
+// compiled tables, integral, differential and band fluxes by hand from the
+// averaged integral spectrum, the table-energy write-back, the stops, and
+// long missions against the evaluator of tests/reference/radiation/. What
+// the two mission models share is tested in test_mission_common.cpp.
 #include <cmath>
 #include <string>
 #include <gtest/gtest.h>
@@ -274,6 +276,33 @@ TEST(MeoGnssStops, MessagesAndExitStatus) {
         testing::ExitedWithCode(1), c.message)
         << c.launch << " " << c.whichm << " " << c.whatf;
   }
+}
+
+// Long missions that run past the last tabulated solar minimum, energies
+// between table entries, all three kinds of result, against
+// mission_models.py (tests/reference/radiation), which evaluates the model
+// apart from this library from its published tables (cycle years from the
+// minima and their period, the integral spectra averaged over the mission
+// years, power-law interpolation, the uncertainty factors and the
+// integral-flux differences). It reproduces every value to the last digit;
+// the tolerance is 1e-12 relative.
+TEST(MeoGnssReference, LongMissionsBetweenTableEnergies) {
+  mission_test::expect_rows(
+      {
+          // differential flux: central difference, one-sided at the range ends
+          {2010, 30, 2, 1, 0.3, 0, 1281382.6496497793, 3268025.8044377035, 8195856.4182496667},
+          {2010, 30, 2, 1, 0.28, 0, 1444714.6129366134, 3671688.8681622529, 9188623.5837702323},
+          {2010, 30, 2, 1, 2.24, 0, 1062.6550060150039, 5523.2084987375147, 28063.308322440811},
+          {2010, 30, 2, 1, 1.9, 0, 2605.0140475029593, 12432.132104612336, 58170.520465565198},
+          // mean differential flux over a band
+          {2015, 17, 2, 2, 0.33, 0.95, 366301.86266478838, 1043577.3355186332, 2942092.726412199},
+          {2015, 17, 2, 2, 1.2, 2.1, 8226.1755997006258, 34301.126999090804, 141061.7874683647},
+          // integral flux
+          {1960, 13, 2, 3, 0.5, 0, 97650.65077320124, 312482.082474244, 999942.66391758085},
+          {1960, 13, 2, 3, 2.0, 0, 812.02975493515237, 4547.3666276368531, 25465.253114766376},
+          {2040, 7, 1, 1, 0.7, 0, 211001.53539739308, 564126.39199196326, 1458386.2661353794},
+      },
+      fly_in_meo_gnss1_, 1e-12);
 }
 
 }  // namespace

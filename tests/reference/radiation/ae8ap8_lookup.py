@@ -9,7 +9,7 @@ in L and B/B0 along the lines of equal flux of the two L blocks around L.
 
 Run:  python3 tests/reference/radiation/ae8ap8_lookup.py
 Prints the expected fluxes of the lookup rows of tests/radiation/test_ae8_ap8.cpp
-(Ae8Ap8Lookup.BetweenMapNodes). Python 3 standard library only.
+(Ae8Ap8Reference.LookupBetweenMapNodes). Python 3 standard library only.
 
 References: J. I. Vette, The AE-8 trapped electron model environment,
 NSSDC/WDC-A-R&S 91-24 (1991); D. M. Sawyer and J. I. Vette, AP-8 trapped proton

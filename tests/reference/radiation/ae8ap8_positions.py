@@ -21,8 +21,8 @@ K(n,m) cut after the eighth decimal, as the fixed-epoch models are published.
 
 Run:  python3 tests/reference/radiation/ae8ap8_positions.py
 Prints the expected fluxes of the position rows of tests/radiation/test_ae8_ap8.cpp
-(Ae8Ap8Fly.AtPositions), with |Lm| and B/B0 and how far each lies from a step
-of the map grid (the flux changes only where the scaled L or B/B0 crosses an
+(Ae8Ap8Reference.DriverAtPositions), with |Lm| and B/B0 and how far each lies
+from a step of the map grid (the flux changes only where the scaled L or B/B0 crosses an
 integer). Takes about a second. Python 3 standard library only.
 
 References: D. C. Jensen and J. C. Cain, An interim geomagnetic field, J.

@@ -10,9 +10,10 @@ power law in energy between table energies, the uncertainty factors, the
 100-point trapezoid sums of ruk and the integral-flux differences of MEO GNSS.
 
 Run:  python3 tests/reference/radiation/mission_models.py
-Prints the expected (lower, mean, upper) of the rows of RukFlux.LongMissions
-(tests/radiation/test_ruk.cpp) and MeoGnssFlux.LongMissions
-(tests/radiation/test_meo_gnss.cpp). Python 3 standard library only.
+Prints the expected (lower, mean, upper) of the rows of
+RukReference.LongMissionsBetweenTableEnergies (tests/radiation/test_ruk.cpp) and
+MeoGnssReference.LongMissionsBetweenTableEnergies (tests/radiation/test_meo_gnss.cpp).
+Python 3 standard library only.
 
 References: D. Boscher, S. Bourdarie, R. Friedel, R. Belian, Model for the
 geostationary electron environment: POLE, IEEE Trans. Nucl. Sci. 50, 2278
