@@ -315,8 +315,9 @@ void trara1(const int* header, const int* body, double l, double* bb0, double e,
 // State:    writes tra2.
 // Failure:  fill value -1.0E31 for: every column beyond nene; a point whose L
 //           is outside 1.2..11 (electrons) or 1.17..7 (protons), or the fill
-//           value, or whose B/B0 is not finite or the fill value; an entry whose flux is zero (or whose upper value is zero
-//           for the kinds 1 and 2, or, for those kinds, whose integral flux
+//           value, or whose B/B0 is not finite or the fill value; an entry
+//           whose flux is zero (or whose upper value is zero for the kinds 1
+//           and 2, or, for those kinds, whose integral flux
 //           does not fall over the step: at the edge of the belts, or a band
 //           far below the maps' energies too narrow to resolve); every entry
 //           of a column whose energy (E1, and E2 of a band of kind 2) is not
