@@ -34,8 +34,8 @@ constexpr const char* kBadKind = "Invalid flux output specification";
 constexpr const char* kPickKind = "Selecting differential flux";
 
 // Integer part of a non-negative scaled value; values beyond the int range
-// (and a value that is not a number) become INT_MAX, which lies beyond every
-// map, rather than an undefined conversion.
+// (a B/B0 of 2e6 and more) become INT_MAX, which lies beyond every map,
+// rather than an undefined conversion.
 int scaled_int(double v) {
   if (!(v < static_cast<double>(INT_MAX))) return INT_MAX;
   return static_cast<int>(v);
@@ -315,8 +315,9 @@ void trara1(const int* header, const int* body, double l, double* bb0, double e,
 // State:    writes tra2.
 // Failure:  fill value -1.0E31 for: every column beyond nene; a point whose L
 //           is outside 1.2..11 (electrons) or 1.17..7 (protons), or the fill
-//           value; an entry whose flux is zero (or whose upper value is zero
-//           for the kinds 1 and 2, or, for those kinds, whose integral flux
+//           value, or whose B/B0 is not finite or the fill value; an entry
+//           whose flux is zero (or whose upper value is zero for the kinds 1
+//           and 2, or, for those kinds, whose integral flux
 //           does not fall over the step: at the edge of the belts, or a band
 //           far below the maps' energies too narrow to resolve); every entry
 //           of a column whose energy (E1, and E2 of a band of kind 2) is not
@@ -354,7 +355,9 @@ extern "C" void get_ae8_ap8_flux_(int* ntime, int* whichm, int* whatf, int* nene
   }
   for (int i = 0; i < *ntime; ++i) {
     const double l = lm[i];
-    if (!(l >= c.lmin && l <= c.lmax)) continue;
+    // B/B0 below 1 is read as the equator, but a B/B0 that is the fill value
+    // (or minus infinity) names no place on the line.
+    if (!(l >= c.lmin && l <= c.lmax) || !kest::is_value(bbo[i])) continue;
     for (int k = 0; k < *nene; ++k) {
       if (!usable[k]) continue;
       const double e1 = energy[2 * k], e2 = energy[2 * k + 1];
@@ -398,9 +401,11 @@ extern "C" void get_ae8_ap8_flux_(int* ntime, int* whichm, int* whatf, int* nene
 //           1960, or GSFC 12/66 for AP8 MAX), the sun and axes state (map
 //           epoch, or the last point's time for the systems 2..5), tra2; all
 //           left so at return.
-// Failure:  a point the field model refuses, or a position system outside
-//           0..8: fill fluxes for the point. Sizes beyond the limits: as
-//           get_ae8_ap8_flux_ (the field model is still set up).
+// Failure:  a point the field model refuses, a point in GSM, GSE, SM or GEI
+//           with a year outside 1901..2099 (no sun for its rotation), or a
+//           position system outside 0..8: fill fluxes for the point. Sizes
+//           beyond the limits: as get_ae8_ap8_flux_ (the field model is still
+//           set up).
 // Notes:    1. The maps were built in the field of their epoch: Jensen-Cain
 //              1960 (epoch 1960) for AE8 MIN, AE8 MAX and AP8 MIN, GSFC
 //              12/66 advanced to 1970 for AP8 MAX, without external field.

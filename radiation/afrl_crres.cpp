@@ -92,8 +92,10 @@ constexpr int kFieldsWidth = kRecordWidth - 1;
 
 // Largest flux per MeV a table may hold (after the electron scaling). The
 // band and integral sums add products of an energy step and the sum of two
-// table values over an energy grid less than 128 MeV wide, so with values at
-// most this large every sum stays finite.
+// table fluxes over an energy grid less than 128 MeV wide, so with values at
+// most this large every sum stays finite. (Values of 0 or below enter the
+// sums as 0; beyond this size they are refused all the same, as no table
+// holds them.)
 constexpr double kFluxMax = std::numeric_limits<double>::max() / 128.0;
 
 bool is_white(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -147,11 +149,11 @@ bool is_blank_line(const TableLine& line) {
 // The edit is "D9.3" as written by the tables' own program: one number in the
 // 9 columns (blanks around it, none inside: standard input would squeeze the
 // blanks out and read "7 7 7" as 777 with implied decimals), and a blank in
-// the separator column after it. A value is a flux per MeV, or, at 0 or
-// below, a mark of no flux, which the lookup never interpolates; a non-zero
-// text that is too small for a normal double and values beyond kFluxMax in
-// magnitude (which could overflow the band and integral sums) are faults of
-// the file.
+// the separator column after it. An all-blank field reads as 0, as formatted
+// input reads it. A value is a flux per MeV, or, at 0 or below, a mark of no
+// flux, which the lookup never interpolates and which counts as no flux in
+// the band and integral sums; a non-zero text that is too small for a normal
+// double and values beyond kFluxMax in magnitude are faults of the file.
 const char* read_table_field(const char* rec, std::size_t len, int ib, double scale, double& v) {
   const std::size_t at = static_cast<std::size_t>(ib) * kFieldStride;
   if (at + kFieldWidth < len && rec[at + kFieldWidth] != ' ') return "runs into the separator column after it";
@@ -159,7 +161,10 @@ const char* read_table_field(const char* rec, std::size_t len, int ib, double sc
   int b = 0, e = kFieldWidth;
   while (b < e && p[b] == ' ') ++b;
   while (e > b && p[e - 1] == ' ') --e;
-  if (b == e) return "is blank";
+  if (b == e) {
+    v = 0.0;
+    return nullptr;
+  }
   bool nonzero = false, mantissa = true;
   for (int k = b; k < e; ++k) {
     if (p[k] == ' ' || p[k] == '\t') return "has a blank or tab inside the number";
@@ -190,6 +195,12 @@ struct Interp {
   bool has;
   double value;
 };
+
+// A table value as a flux: the values of 0 or below mark no flux and count
+// as none in the band and integral sums. (Summed as written, a no-flux
+// marker such as -999 would lower the band and integral fluxes around it or
+// drive them below 0.)
+double flux_or_none(double v) { return v > 0.0 ? v : 0.0; }
 
 Interp interp_energy(const double* egrid, int ne, const double* f, double e) {
   Interp r{ne + 1, false, 0.0};
@@ -247,12 +258,12 @@ void init_crresele() {
 //           field where it applies) and a stop (exit status 1), for a file
 //           that cannot be opened or read (with the reason), a path that is
 //           not a regular file, a file that ends before the records the model
-//           needs, a record that is cut short, has characters beyond its 34
-//           fields or in a separator column, a field that is blank, has a
-//           blank inside the number or is not a number, a value that
-//           underflows (non-zero digits read as 0 or as a subnormal number)
-//           or exceeds 1.4E306 in magnitude after the scaling, and a
-//           line after the last record needed that is not blank.
+//           needs, a record that is cut short (a blank line among them), has
+//           characters beyond its 34 fields or in a separator column, a field
+//           that has a blank inside the number or is not a number, a value
+//           that underflows (non-zero digits read as 0 or as a subnormal
+//           number), and a value above 1.4E306 in magnitude after the
+//           scaling.
 // Notes:    1. The file name is the prefix followed directly by the table's
 //              name: a directory must end in "/". The prefix ends at a NUL
 //              among its path_len characters.
@@ -262,10 +273,14 @@ void init_crresele() {
 //              separator, a CR before the line end removed; blanks may follow.
 //              A field takes its number anywhere in its 9 columns, with or
 //              without a decimal point (3 implied decimals) and an exponent
-//              (D or E, or a sign alone).
+//              (D or E, or a sign alone); an all-blank field reads as 0. The
+//              file is closed after the last record needed: what follows it
+//              (more records, a trailer, a DOS end-of-file byte 0x1A) is not
+//              read.
 //           3. Electron values are per keV in the files and are multiplied by
 //              1000 to give the flux per MeV.
-//           4. Values of 0 or below mark no flux; they are read as written.
+//           4. Values of 0 or below mark no flux; they are read as written
+//              (the lookup counts them as no flux).
 void init_crres(int model, const char* path, int path_len) {
   if (model < 1 || model > 10) return;
   const bool protons = model <= 2;
@@ -306,7 +321,6 @@ void init_crres(int model, const char* path, int path_len) {
   const std::string where = "Error reading CRRES flux table file " + name + ": ";
   auto fail = [&](const std::string& what) { read_stop(fp, where + what); };
   const double scale = protons ? 1.0 : 1000.0;
-  const int records = n.ne * (n.nl - 1);
   CrresModelDbl& t = crres_model_dbl;
   TableLine line;
   int record = 0;
@@ -334,16 +348,8 @@ void init_crres(int model, const char* path, int path_len) {
       }
     }
   }
-  // Only blank lines may follow: more records mean another table (a proton
-  // table under an electron table's name holds 1980 records, not 860).
-  for (long long extra = records + 1;; ++extra) {
-    const int got = read_line(fp, line);
-    if (got < 0) fail("line " + std::to_string(extra) + ": " + std::strerror(errno));
-    if (got == 0) break;
-    if (!is_blank_line(line))
-      fail("it holds more than the " + std::to_string(records) + " records its model needs (line " +
-           std::to_string(extra) + " is not blank)");
-  }
+  // The file is closed after the last record the model needs: whatever
+  // follows (a trailer, further records, a DOS end-of-file byte) is not read.
   std::fclose(fp);
   if (protons)
     init_crrespro();
@@ -372,8 +378,9 @@ void init_crres(int model, const char* path, int path_len) {
 // Returned: flux     double[100000 x 25]  rows 1..ntime, all 25 columns
 // State:    writes crres_model_dbl, crres_model_int (the table last loaded).
 // Failure:  fill value -1.0E31 for: every column beyond nene; a point with L
-//           outside [first, last) of the L grid, B/B0 above 684.6, or (whichm
-//           5) Ap15 outside 5..55; E1 outside the energy grid; a band with E2
+//           outside [first, last) of the L grid, B/B0 above 684.6 or not
+//           finite or the fill value, or (whichm 5) Ap15 outside 5..55; E1
+//           outside the energy grid; a band with E2
 //           below E1 or above the grid; for kind 1, a table value of 0 or
 //           below at either grid energy around E1; a result of 0 or below;
 //           every entry for whichm outside 1..10 or whatf outside 1..3 (no
@@ -382,7 +389,9 @@ void init_crres(int model, const char* path, int path_len) {
 //           message line, fill values, no table read. A table that cannot be
 //           read: stop (see init_crres).
 // Notes:    1. No interpolation in L or B/B0: a point takes its cell's values.
-//           2. For whichm 5 each point's Ap15 bin selects its table. Each
+//           2. The band and integral sums take a table value of 0 or below
+//              (no flux) as 0.
+//           3. For whichm 5 each point's Ap15 bin selects its table. Each
 //              table the points need is read once, in the order the points
 //              first need them; the table of the last point's bin is left in
 //              memory (read once more at the end when another was read
@@ -404,10 +413,11 @@ extern "C" void get_crres_flux_(int* ntime, int* whichm, int* whatf, int* nene, 
   const kest::CrresModelDbl& t = kest::crres_model_dbl;
   const kest::CrresModelInt& n = kest::crres_model_int;
   // A point whose L and B/B0 lie on the grids (the same for every table of
-  // a particle).
+  // a particle). B/B0 below 1 falls in the first cell, but a B/B0 that is
+  // the fill value (or minus infinity) names no place on the line.
   auto on_grid = [&](int i) {
     const double l = lm[i], b = bbo[i];
-    return l >= t.lgrid[0] && l < t.lgrid[n.nl - 1] && b <= t.bb0grid[n.nb - 1];
+    return l >= t.lgrid[0] && l < t.lgrid[n.nl - 1] && b <= t.bb0grid[n.nb - 1] && kest::is_value(b);
   };
   // The Ap15 bin (1..6) of a point of whichm 5, 0 for a point without flux.
   auto ap_bin = [&](int i) {
@@ -454,14 +464,16 @@ extern "C" void get_crres_flux_(int* ntime, int* whichm, int* whatf, int* nene, 
         if (ie1 == ie2) {
           result = (f1 + f2) / 2.0;
         } else {
-          double sum = 0.5 * (eg[ie1 - 1] - e1) * (f1 + f[ie1 - 1]);
-          for (int j = ie1; j <= ie2 - 2; ++j) sum += 0.5 * (eg[j] - eg[j - 1]) * (f[j - 1] + f[j]);
-          sum += 0.5 * (e2 - eg[ie2 - 2]) * (f2 + f[ie2 - 2]);
+          double sum = 0.5 * (eg[ie1 - 1] - e1) * (f1 + flux_or_none(f[ie1 - 1]));
+          for (int j = ie1; j <= ie2 - 2; ++j)
+            sum += 0.5 * (eg[j] - eg[j - 1]) * (flux_or_none(f[j - 1]) + flux_or_none(f[j]));
+          sum += 0.5 * (e2 - eg[ie2 - 2]) * (f2 + flux_or_none(f[ie2 - 2]));
           result = sum / (e2 - e1);
         }
       } else {
-        double sum = 0.5 * (eg[ie1 - 1] - e1) * (f1 + f[ie1 - 1]);
-        for (int j = ie1; j <= ne - 1; ++j) sum += 0.5 * (eg[j] - eg[j - 1]) * (f[j - 1] + f[j]);
+        double sum = 0.5 * (eg[ie1 - 1] - e1) * (f1 + flux_or_none(f[ie1 - 1]));
+        for (int j = ie1; j <= ne - 1; ++j)
+          sum += 0.5 * (eg[j] - eg[j - 1]) * (flux_or_none(f[j - 1]) + flux_or_none(f[j]));
         result = sum;
       }
       if (result > 0.0) out = result;
@@ -514,14 +526,20 @@ extern "C" void get_crres_flux_(int* ntime, int* whichm, int* whatf, int* nene, 
 //           of 1985 at 0 h), the internal field (IGRF 1985.5 dipole), the sun
 //           and axes state (that time, or the last point's time for the
 //           systems 2..5), the CRRES table records; all left so at return.
-// Failure:  a point the field model refuses, or a position system outside
-//           0..8: fill fluxes for the point. path_len outside 0..500, sizes
+// Failure:  a point the field model refuses, a point in GSM, GSE, SM or GEI
+//           with a year outside 1901..2099 (no sun for its rotation), or a
+//           position system outside 0..8: fill fluxes for the point. The
+//           time of a point in another system is not read (note 1).
+//           path_len outside 0..500, sizes
 //           beyond the limits: one message line, fill values, no point
 //           evaluated (the field model is still set up). A table that cannot
 //           be read: stop (see init_crres).
 // Notes:    1. The tables were built in the eccentric tilted dipole of the
 //              1985.5 IGRF epoch with the Olson-Pfitzer quiet model; the
-//              external model reads the tilt of mid-1985.
+//              external model reads the tilt of mid-1985 for every point. The
+//              time of a point enters only through the rotation of a GSM,
+//              GSE, SM or GEI position (which also leaves the SM axes of
+//              that time for its trace).
 extern "C" void fly_in_afrl_crres1_(int* ntime, int* sysaxes, int* whichm, int* whatf, int* nene, double* energy,
                                     int* iyr, int* idoy, double* ut, double* x1, double* x2, double* x3,
                                     double* ap15, double* flux, char* path, int* path_len) {

@@ -46,8 +46,11 @@ bool flux_call_fits(int ntime, int nene, double* flux);
 //           writes flag_l (0 under the drivers' lstar_opt 0, which stops the
 //           search after Bmin); for the systems 2..5 sets the sun and axes
 //           state to each point's time.
-// Failure:  a position system outside 0..8 places no point: fill value in
-//           lm and the other outputs of every point.
+// Failure:  fill value in lm and the other outputs of a point with a
+//           position component that is not finite or holds the fill value,
+//           or, in GSM, GSE, SM or GEI, with such a UT or a year outside
+//           1901..2099 (the sun routines compute no other); of every point
+//           for a position system outside 0..8.
 // Requires: the driver's field model set up (magmod, internal field, sun).
 void fly_points(FlyWork& w, int ntime, int sysaxes, const int* iyr, const int* idoy, const double* ut,
                 const double* x1, const double* x2, const double* x3);

@@ -69,8 +69,10 @@ extern "C" void search_flux_tab_meov2_(void) { load_version(2); }
 //                    unit), 3 integral flux above E1 (cm-2 s-1 sr-1)
 // Given and returned:
 //           Nene  int  number of energies or bands (at most 50); 0 asks for
-//                    the table's energies and is replaced by their count (5
-//                    or 7, or one less as bands for whatf 2)
+//                    the table's energies and is replaced by their count: 5
+//                    (version 1; 4 bands for whatf 2) or 7 (version 2, also
+//                    for whatf 2: band 7 pairs 2.24 MeV with the empty slot
+//                    0 after it and is the fill value)
 //           energy  double(2,50)  MeV: (1,k) energy or lower band edge,
 //                    (2,k) upper band edge; written when Nene is 0
 // Returned: Lower_flux, Mean_flux, Upper_flux  double(50)  results per
@@ -110,9 +112,13 @@ extern "C" void fly_in_meo_gnss1_(int* launch_year, int* duration, int* whichm, 
   for (int k = 0; k < kMaxEnergies; ++k) Lower_flux[k] = Mean_flux[k] = Upper_flux[k] = 0.0;
 
   if (*Nene == 0) {
-    // The version's own energies; for bands, the intervals between them.
+    // The version's own energies; for bands, each energy with the slot after
+    // it. Version 2 gives all seven of its bands, as its table pairs them:
+    // the last, from 2.24 MeV to the empty slot after it (0), has no value
+    // and comes out as fill. Version 1 gives only the four bands between its
+    // five energies.
     const int ne = *whichm == 1 ? tab::kNumEnergiesV1 : tab::kNumEnergiesV2;
-    const int count = *whatf == 2 ? ne - 1 : ne;
+    const int count = *whatf == 2 && *whichm == 1 ? ne - 1 : ne;
     for (int j = 0; j < count; ++j) {
       energy[2 * j] = param_meo_gnss.e_tab[j];
       if (*whatf == 2) energy[2 * j + 1] = param_meo_gnss.e_tab[j + 1];

@@ -1,29 +1,41 @@
-// Scratch directory and synthetic-table values shared by the CRRES tests (the
+// Table folders and synthetic-table values shared by the CRRES tests (the
 // published tables are not shipped, so the tests write tables of their own).
 #ifndef KEST_TEST_CRRES_FIXTURE_HPP
 #define KEST_TEST_CRRES_FIXTURE_HPP
 
-#include <stdlib.h>
-
+#include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
+#include "support.hpp"
+
 namespace crres_test {
 
-// A fresh directory under /tmp, removed with everything in it; path ends in
-// "/" so that it serves as the tables' path prefix.
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char tmpl[] = "/tmp/kest_crres_XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    path = std::string(d ? d : "/tmp/kest_crres_failed") + "/";
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
+// A fresh scratch folder for the table files of one test; path ends in "/"
+// so that it serves as the tables' path prefix.
+struct TableDir {
+  kest_test::ScratchDir dir;
+  std::string path = dir.path + "/";
 };
+using TempDir = TableDir;  // its name in tests/app/test_cross_entry_state.cpp
+
+// The names of the ten table files by model number 1..10.
+inline const char* table_file(int model) {
+  static const char* const names[] = {"",
+                                      "crrespro_quiet.txt",
+                                      "crrespro_active.txt",
+                                      "crresele_Average.txt",
+                                      "crresele_Worst_case.txt",
+                                      "crresele_Ap1.txt",
+                                      "crresele_Ap2.txt",
+                                      "crresele_Ap3.txt",
+                                      "crresele_Ap4.txt",
+                                      "crresele_Ap5.txt",
+                                      "crresele_Ap6.txt"};
+  return names[model];
+}
 
 // The value a synthetic table stores for energy ie, B/B0 cell ib and L cell
 // il (all 1-based): each cell's value names the cell, so a lookup shows
@@ -52,6 +64,16 @@ inline std::string code_field(int ie, int ib, int il) {
   char s[16];
   std::snprintf(s, sizeof s, "%8d.", static_cast<int>(code(ie, ib, il)));
   return s;
+}
+
+// A table of smooth positive values, falling with energy and B/B0 and
+// scaled per file, in the exponent form of the field ("1.234E+05").
+inline void write_smooth_table(const std::string& file, int ne, int ncells, double scale) {
+  write_table(file, ne, ncells, [scale](int ie, int ib, int il) {
+    char s[16];
+    std::snprintf(s, sizeof s, "%9.3E", scale * std::pow(10.0, 5.0 - 0.15 * ie - 0.04 * ib + 0.02 * il));
+    return std::string(s);
+  });
 }
 
 }  // namespace crres_test

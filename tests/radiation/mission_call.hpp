@@ -1,11 +1,15 @@
 // One call of a mission-averaged electron model with its argument block: the
 // caller's arrays (energy pairs and three flux arrays of 50) followed by
-// canaries that must never be written.
+// canaries that must never be written; rows of expected results.
 #ifndef KEST_TEST_MISSION_CALL_HPP
 #define KEST_TEST_MISSION_CALL_HPP
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <vector>
+
+#include "kest/radiation.h"
 
 namespace mission_test {
 
@@ -54,6 +58,30 @@ inline double trapezoid_power_law(double A, double p, double a, double b, int n)
   const double q = std::pow(r, p + 1.0);
   return 0.5 * A * std::pow(a, p + 1.0) * (r - 1.0) * (1.0 + std::pow(r, p)) *
          (std::pow(q, n - 1) - 1.0) / (q - 1.0);
+}
+
+// One call with its expected (lower, mean, upper) results.
+struct Row {
+  int launch, duration, whichm, whatf;
+  double e1, e2;
+  double lower, mean, upper;
+};
+
+// Runs each row through the core and compares its three results, to the
+// relative tolerance tol.
+template <typename Core>
+void expect_rows(const std::vector<Row>& rows, Core core, double tol) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& r = rows[i];
+    Call c;
+    c.launch = r.launch, c.duration = r.duration, c.whichm = r.whichm, c.whatf = r.whatf;
+    c.bands({{r.e1, r.e2}});
+    c.run(core);
+    const double got[3] = {c.lower[0], c.mean[0], c.upper[0]};
+    const double want[3] = {r.lower, r.mean, r.upper};
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(got[k], want[k], tol * std::fabs(want[k])) << "row " << i << " result " << k;
+  }
 }
 
 }  // namespace mission_test

@@ -1,6 +1,8 @@
-// Mission-averaged MEO GNSS electron model: the compiled tables, integral,
-// differential and band fluxes by hand from the averaged integral spectrum,
-// the table-energy write-back, and the stops.
+// Mission-averaged MEO GNSS electron model (radiation/meo_gnss.cpp): the
+// compiled tables, integral, differential and band fluxes by hand from the
+// averaged integral spectrum, the table-energy write-back, the stops, and
+// long missions against the evaluator of tests/reference/radiation/. What
+// the two mission models share is tested in test_mission_common.cpp.
 #include <cmath>
 #include <string>
 #include <gtest/gtest.h>
@@ -178,11 +180,14 @@ TEST(MeoGnssFlux, BandsNarrowerThanRoundingGiveTheDifferentialFlux) {
   EXPECT_NEAR(b.mean[5], slope, 1e-5 * slope);
 }
 
+// Nene 0 asks for the table's energies: version 1 its five (four bands),
+// version 2 its seven, also as bands: band 7 pairs 2.24 MeV with the empty
+// slot after it (0) and is the fill value.
 TEST(MeoGnssFlux, TableEnergiesWrittenBackWhenNeneIsZero) {
-  const double e[7] = {0.28, 0.4, 0.56, 0.8, 1.12, 1.6, 2.24};
+  const double e[8] = {0.28, 0.4, 0.56, 0.8, 1.12, 1.6, 2.24, 0.0};
   struct Case {
     int whichm, whatf, count;
-  } cases[] = {{1, 1, 5}, {1, 3, 5}, {1, 2, 4}, {2, 1, 7}, {2, 3, 7}, {2, 2, 6}};
+  } cases[] = {{1, 1, 5}, {1, 3, 5}, {1, 2, 4}, {2, 1, 7}, {2, 3, 7}, {2, 2, 7}};
   // Version 2 first, so version 1 would find its energies if any were left.
   for (const Case& c : {cases[3], cases[0], cases[1], cases[2], cases[4], cases[5]}) {
     Call k;
@@ -194,6 +199,12 @@ TEST(MeoGnssFlux, TableEnergiesWrittenBackWhenNeneIsZero) {
       EXPECT_EQ(k.energy[2 * j], e[j]);
       EXPECT_EQ(k.energy[2 * j + 1], c.whatf == 2 ? e[j + 1] : 7.0);
       EXPECT_NE(k.mean[j], 0.0);
+      const bool last_band = c.whatf == 2 && c.whichm == 2 && j == 6;
+      EXPECT_EQ(k.mean[j] == kFill, last_band) << "band " << j + 1;
+      if (last_band) {
+        EXPECT_EQ(k.lower[j], kFill);
+        EXPECT_EQ(k.upper[j], kFill);
+      }
     }
     EXPECT_EQ(k.energy[2 * c.count], 7.0);
     EXPECT_EQ(k.mean[c.count], 0.0);
@@ -265,6 +276,33 @@ TEST(MeoGnssStops, MessagesAndExitStatus) {
         testing::ExitedWithCode(1), c.message)
         << c.launch << " " << c.whichm << " " << c.whatf;
   }
+}
+
+// Long missions that run past the last tabulated solar minimum, energies
+// between table entries, all three kinds of result, against
+// mission_models.py (tests/reference/radiation), which evaluates the model
+// apart from this library from its published tables (cycle years from the
+// minima and their period, the integral spectra averaged over the mission
+// years, power-law interpolation, the uncertainty factors and the
+// integral-flux differences). It reproduces every value to the last digit;
+// the tolerance is 1e-12 relative.
+TEST(MeoGnssReference, LongMissionsBetweenTableEnergies) {
+  mission_test::expect_rows(
+      {
+          // differential flux: central difference, one-sided at the range ends
+          {2010, 30, 2, 1, 0.3, 0, 1281382.6496497793, 3268025.8044377035, 8195856.4182496667},
+          {2010, 30, 2, 1, 0.28, 0, 1444714.6129366134, 3671688.8681622529, 9188623.5837702323},
+          {2010, 30, 2, 1, 2.24, 0, 1062.6550060150039, 5523.2084987375147, 28063.308322440811},
+          {2010, 30, 2, 1, 1.9, 0, 2605.0140475029593, 12432.132104612336, 58170.520465565198},
+          // mean differential flux over a band
+          {2015, 17, 2, 2, 0.33, 0.95, 366301.86266478838, 1043577.3355186332, 2942092.726412199},
+          {2015, 17, 2, 2, 1.2, 2.1, 8226.1755997006258, 34301.126999090804, 141061.7874683647},
+          // integral flux
+          {1960, 13, 2, 3, 0.5, 0, 97650.65077320124, 312482.082474244, 999942.66391758085},
+          {1960, 13, 2, 3, 2.0, 0, 812.02975493515237, 4547.3666276368531, 25465.253114766376},
+          {2040, 7, 1, 1, 0.7, 0, 211001.53539739308, 564126.39199196326, 1458386.2661353794},
+      },
+      fly_in_meo_gnss1_, 1e-12);
 }
 
 }  // namespace

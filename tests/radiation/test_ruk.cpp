@@ -1,8 +1,10 @@
-// Mission-averaged geostationary electron model: the compiled tables, the
-// solar-cycle year, mission averages and interpolation by hand, band and
-// integral fluxes against closed-form trapezoid sums, the table-energy
-// write-back, and the stops.
-#include <climits>
+// Mission-averaged geostationary electron model (radiation/ruk.cpp): the
+// compiled tables, the solar-cycle year, mission averages and interpolation
+// by hand, band and integral fluxes against closed-form trapezoid sums and
+// the integral of the spectrum, the spectrum's continuity at the table
+// energies, the table-energy write-back, the stops, and long missions against
+// the evaluator of tests/reference/radiation/. What the two mission models
+// share is tested in test_mission_common.cpp.
 #include <cmath>
 #include <string>
 #include <gtest/gtest.h>
@@ -347,7 +349,7 @@ TEST(RukBandFlux, BandStartingBelowTheRangeSumsItsPartInside) {
   EXPECT_EQ(band(), first);
 }
 
-TEST(RukMeanFlux, DurationOutsideOneTo10000YearsAndTooManyEnergies) {
+TEST(RukMeanFlux, DurationBelowOneAndTooManyEnergies) {
   Call k;
   k.duration = 0;
   k.energies({0.1, 0.2});
@@ -356,29 +358,6 @@ TEST(RukMeanFlux, DurationOutsideOneTo10000YearsAndTooManyEnergies) {
   EXPECT_EQ(k.lower[1], kFill);
   EXPECT_EQ(k.upper[1], kFill);
   EXPECT_EQ(k.mean[2], 0.0);
-
-  // A duration beyond any mission (up to 2^31 years, which would take
-  // minutes to average) gives fill at once, in both mission models; 10000
-  // years is averaged.
-  for (auto core : {fly_in_ruk1_, fly_in_meo_gnss1_}) {
-    for (int duration : {10001, INT_MAX}) {
-      Call d;
-      d.duration = duration;
-      d.whichm = 1;
-      d.energies({0.5});
-      alarm(10);
-      d.run(core);
-      alarm(0);
-      EXPECT_EQ(d.mean[0], kFill) << duration;
-      EXPECT_EQ(d.upper[0], kFill) << duration;
-    }
-    Call longest;
-    longest.duration = 10000;
-    longest.whichm = 1;
-    longest.energies({0.5});
-    longest.run(core);
-    EXPECT_GT(longest.mean[0], 0.0);
-  }
 
   // Nene 60: the 50 entries the arrays hold are computed, nothing beyond,
   // and a message says that the rest were not.
@@ -428,6 +407,106 @@ TEST(RukStops, MessagesAndExitStatus) {
         testing::ExitedWithCode(1), c.message)
         << c.launch << " " << c.whichm << " " << c.whatf;
   }
+}
+
+// The geostationary spectrum is a power law between table energies that
+// passes through the table values, so the mean differential flux is
+// continuous at every table energy of every version: 1e-12 either side of
+// it, it agrees with the value at it to 1e-9. The lower and upper fluxes are
+// continuous too, except at 1.28452 MeV, where the uncertainty factor turns
+// from 0.47 E + 1.4 to 0.6 E + 1.4 (E in MeV): there the upper flux rises by
+// (0.6 x 1.28452 + 1.4) / (0.47 x 1.28452 + 1.4) = 1.08334 and the lower
+// falls by as much, the model's own step.
+TEST(RukMeanFlux, SpectrumContinuousAtTableEnergies) {
+  const std::pair<double, double> range[3] = {{0.03674, 1.28452}, {0.03, 5.19615}, {0.0009171, 5.19615}};
+  const double step = (0.6 * 1.28452 + 1.4) / (0.47 * 1.28452 + 1.4);
+  for (int v = 1; v <= 3; ++v) {
+    for (double e : kE) {
+      // Table energies strictly inside the range (version 1's lowest energy,
+      // 0.03674 MeV, is not a table energy of the others).
+      if (!(e > range[v - 1].first && e < range[v - 1].second)) continue;
+      Call k;
+      k.launch = 2009;
+      k.duration = 4;
+      k.whichm = v;
+      k.energies({e * (1.0 - 1e-12), e, e * (1.0 + 1e-12)});
+      k.run(fly_in_ruk1_);
+      EXPECT_NEAR(k.mean[0], k.mean[1], 1e-9 * k.mean[1]) << "v" << v << " E " << e;
+      EXPECT_NEAR(k.mean[2], k.mean[1], 1e-9 * k.mean[1]) << "v" << v << " E " << e;
+      EXPECT_NEAR(k.lower[0], k.lower[1], 1e-9 * k.lower[1]) << "v" << v << " E " << e;
+      if (e == 1.28452) {
+        EXPECT_NEAR(k.upper[2] / k.upper[1], step, 1e-9) << "v" << v;
+        EXPECT_NEAR(k.lower[1] / k.lower[2], step, 1e-9) << "v" << v;
+      } else {
+        EXPECT_NEAR(k.upper[2], k.upper[1], 1e-9 * k.upper[1]) << "v" << v << " E " << e;
+      }
+    }
+  }
+}
+
+// A band flux of the geostationary model is the integral of its spectrum
+// over the band. For 2018 (cycle year 0) the spectrum is 1000 x the cycle-0
+// column of IGE-2006 (per keV to per MeV), a power law A E^s on each table
+// interval, whose integral is closed-form: bands across several table
+// intervals agree with it to the accuracy of the 100-point trapezoid sum
+// (below 6e-4 for these bands), and adjacent bands add up to the band that
+// spans both to the same accuracy.
+TEST(RukBandFlux, BandsAreTheIntegralOfTheSpectrum) {
+  const auto& e = kE;
+  const double cycle0[27] = {7.13e6, 6.22e6, 5.47e6, 4.53e6, 3.91e6, 3.54e6, 2.96e6, 2.35e6, 1.75e6,
+                             1.19e6, 7.5e5,  4.35e5, 1.74e5, 6.39e4, 2.64e4, 9860,   4020,   1530,
+                             524,    117,    32.6,   9.84,   1.52,   0.565,  0.171,  0.0331, 0.00527};
+  auto exact = [&](double a, double b) {
+    double sum = 0.0;
+    for (int i = 1; i < 27; ++i) {
+      const double lo = std::fmax(a, e[i - 1]), hi = std::fmin(b, e[i]);
+      if (lo >= hi) continue;
+      const double s = std::log(cycle0[i] / cycle0[i - 1]) / std::log(e[i] / e[i - 1]);
+      const double A = 1000.0 * cycle0[i] / std::pow(e[i], s);
+      sum += A / (s + 1.0) * (std::pow(hi, s + 1.0) - std::pow(lo, s + 1.0));
+    }
+    return sum;
+  };
+  struct Triple {
+    double e1, e2, e3;
+  } triples[] = {{0.002, 0.01, 0.05}, {0.05, 0.2, 0.7}, {0.3, 1.0, 3.5}};
+  for (const Triple& t : triples) {
+    Call k;  // version 3, 2018, one year
+    k.whatf = 2;
+    k.bands({{t.e1, t.e2}, {t.e2, t.e3}, {t.e1, t.e3}});
+    k.run(fly_in_ruk1_);
+    EXPECT_NEAR(k.mean[0], exact(t.e1, t.e2), 1e-3 * k.mean[0]) << t.e1 << ".." << t.e2;
+    EXPECT_NEAR(k.mean[1], exact(t.e2, t.e3), 1e-3 * k.mean[1]) << t.e2 << ".." << t.e3;
+    EXPECT_NEAR(k.mean[2], exact(t.e1, t.e3), 1e-3 * k.mean[2]) << t.e1 << ".." << t.e3;
+    EXPECT_NEAR(k.mean[0] + k.mean[1], k.mean[2], 1e-3 * k.mean[2]) << t.e1 << ".." << t.e3;
+  }
+}
+
+// Long missions that run past the last tabulated solar minimum, energies
+// between table entries, all three kinds of result of each version, against
+// mission_models.py (tests/reference/radiation), which evaluates the model
+// apart from this library from its published tables (cycle years from the
+// minima and their period, the spectra averaged over the mission years,
+// power-law interpolation, the uncertainty factors, the 100-point trapezoid
+// sums). It reproduces every value to the last digit; the tolerance is 1e-12
+// relative.
+TEST(RukReference, LongMissionsBetweenTableEnergies) {
+  mission_test::expect_rows(
+      {
+          // 2010-2039: three cycles, the later ones at the model's period
+          {2010, 30, 3, 1, 0.005, 0, 2543274790.7561274, 3566561402.8168554, 5001567383.2402172},
+          {2010, 30, 3, 1, 0.5, 0, 128748.41763645019, 210503.66283559604, 344173.48873619951},
+          {2010, 30, 3, 1, 2.0, 0, 528.11662783161046, 1373.1032323621871, 3570.0684041416862},
+          // band integrals
+          {2015, 17, 2, 2, 0.05, 0.7, 2469261.2698556427, 3577561.204961888, 5186529.2308677537},
+          {2015, 17, 2, 2, 1.5, 4.5, 856.90069809903719, 2190.0711619205326, 5658.66765203261},
+          // integrals to the top of the table, 1960-1972 (1969 counts as cycle year -6)
+          {1960, 13, 1, 3, 0.04, 0, 3573105.7339344933, 5159275.5023789201, 7454245.9033699492},
+          {1960, 13, 1, 3, 1.0, 0, 1877.7824965484604, 3617.7314561036301, 6972.613865233121},
+          {2040, 7, 3, 3, 0.0012, 0, 35650524.983655982, 50162386.928187013, 70590842.495616838},
+          {2040, 7, 3, 3, 3.5, 0, 6.1114409614942717, 23.122598068394581, 87.846062459120631},
+      },
+      fly_in_ruk1_, 1e-12);
 }
 
 }  // namespace

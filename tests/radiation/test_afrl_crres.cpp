@@ -1,11 +1,23 @@
-// CRRES flux tables: reading the record layout, the grids, the cell lookup,
-// the interpolation in energy, the Ap15 tables, the data path and the stops.
+// AFRL CRRES (radiation/afrl_crres.cpp): the table reader (init_crres: the
+// record layout, the accepted forms, the refusals, the grids), the lookup of
+// (L, B/B0) points (get_crres_flux, get_crres_flux_idl: cells, interpolation
+// in energy, bands and integrals, no-flux values, the Ap15 tables, the data
+// path) and the driver along positions (fly_in_afrl_crres: the field model of
+// the tables, selectors, the frames of a point).
 //
 // The real CRRESPRO/CRRESELE tables are not part of the project. Every table
 // here is a fixture written by the test itself with synthetic values chosen
 // to expose reading, scaling and indexing: in the "index" tables the value of
 // energy ie, B/B0 cell ib and L cell il (numbered from 1) is
 // ie x 10^6 + ib x 10^3 + il. They are not model data.
+//
+// How each point is placed in the driver's field model (the position systems,
+// the times the sun routines compute) is tested with the AE8/AP8 driver's in
+// test_flux_driver.cpp.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,29 +25,34 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <gtest/gtest.h>
+#include <limits>
 #include <string>
-#include <sys/stat.h>
 #include <tuple>
-#include <unistd.h>
 #include <vector>
 
 #include "crres_fixture.hpp"
+#include "flux_call.hpp"
 #include "kest.h"
 #include "magcoords/magcoords_state.hpp"
 #include "radiation/flux_tables.hpp"
 #include "radiation/radiation_state.hpp"
+#include "support.hpp"
 
 namespace {
 
-constexpr double kFill = -1.0e31;
-constexpr int kRows = 100000;
+using flux_test::Flux;
+using flux_test::kFill;
+using flux_test::kRows;
 
+// The B/B0 grid of both particles and the energy grids (MeV) of the tables.
+const double kBb0[35] = {1.0,   1.004, 1.02,  1.046, 1.085, 1.14,  1.2,   1.3,   1.4,   1.52,  1.69,  1.88,
+                         2.1,   2.4,   2.73,  3.13,  3.67,  4.35,  5.02,  6.1,   7.41,  9.088, 11.29, 14.22,
+                         18.16, 23.56, 31.07, 41.47, 57.23, 80.25, 115.4, 170.7, 260.7, 413.4, 684.6};
+const double kElectronE[10] = {0.65, 0.95, 1.6, 2.0, 2.35, 2.75, 3.15, 3.75, 4.55, 5.75};
 const double kProtonE[22] = {1.5,  2.1,  2.5,  2.9,  3.6,  4.3,  5.7,  6.8,  8.5,  9.7,  10.7,
                              13.2, 16.9, 19.4, 26.3, 30.9, 36.3, 41.1, 47.0, 55.0, 65.7, 81.3};
 
-// A fresh directory for the fixture tables of one test, removed afterwards.
-using crres_test::TempDir;
+using crres_test::TableDir;
 using crres_test::code;
 using crres_test::code_field;
 using crres_test::write_table;
@@ -55,11 +72,6 @@ void write_ap15_tables(const std::string& dir) {
                 [k](int, int, int) { return const_field(k); });
 }
 
-struct Flux {
-  std::vector<double> v = std::vector<double>(kRows * 25, 7.0);
-  double at(int i, int k) const { return v[i + kRows * k]; }
-};
-
 Flux crres(int whichm, int whatf, std::vector<double> energy, std::vector<double> lm, std::vector<double> bbo,
            std::vector<double> ap15, std::string dir, int path_len = -2) {
   Flux f;
@@ -73,11 +85,13 @@ Flux crres(int whichm, int whatf, std::vector<double> energy, std::vector<double
   return f;
 }
 
+// ---- Loading a table and its grids (init_crres) ---------------------------
+
 // Records are read energy by energy, L cell by L cell, 34 B/B0 cells each;
 // the grids are those of the particle; an electron table is scaled by 1000
 // and leaves the proton rows it does not cover as they were.
 TEST(CrresTable, RecordOrderGridsAndElectronScaling) {
-  TempDir tmp;
+  TableDir tmp;
   const std::string dir = tmp.path;
   write_table(dir + "crrespro_active.txt", 22, 90, code_field);
   write_table(dir + "crresele_Worst_case.txt", 10, 86, code_field);
@@ -112,22 +126,37 @@ TEST(CrresTable, RecordOrderGridsAndElectronScaling) {
   EXPECT_EQ(kest::crres_model_int.ne, 10);
 }
 
-// ---- Hostile tables --------------------------------------------------------
+// Every value of the three grids, as the tables' documentation lists them,
+// after a proton and after an electron load: L from 1.0 (protons) or 2.5
+// (electrons) in steps of 0.05, the unused electron entries 0.
+TEST(CrresTable, EveryGridValue) {
+  TableDir tmp;
+  crres_test::write_table(tmp.path + "crrespro_quiet.txt", 22, 90, crres_test::code_field);
+  crres_test::write_table(tmp.path + "crresele_Average.txt", 10, 86, crres_test::code_field);
+  const kest::CrresModelDbl& t = kest::crres_model_dbl;
 
-const char* kTableFile(int model) {
-  static const char* const names[] = {"",
-                                      "crrespro_quiet.txt",
-                                      "crrespro_active.txt",
-                                      "crresele_Average.txt",
-                                      "crresele_Worst_case.txt",
-                                      "crresele_Ap1.txt",
-                                      "crresele_Ap2.txt",
-                                      "crresele_Ap3.txt",
-                                      "crresele_Ap4.txt",
-                                      "crresele_Ap5.txt",
-                                      "crresele_Ap6.txt"};
-  return names[model];
+  kest::init_crres(1, tmp.path.c_str(), static_cast<int>(tmp.path.size()));
+  EXPECT_EQ(kest::crres_model_int.ne, 22);
+  EXPECT_EQ(kest::crres_model_int.nb, 35);
+  EXPECT_EQ(kest::crres_model_int.nl, 91);
+  for (int j = 0; j < 35; ++j) EXPECT_EQ(t.bb0grid[j], kBb0[j]) << "B/B0 " << j + 1;
+  for (int j = 0; j < 22; ++j) EXPECT_EQ(t.egrid[j], kProtonE[j]) << "proton energy " << j + 1;
+  for (int i = 1; i <= 91; ++i) EXPECT_NEAR(t.lgrid[i - 1], 1.0 + 0.05 * (i - 1), 1e-13) << "proton L " << i;
+
+  kest::init_crres(3, tmp.path.c_str(), static_cast<int>(tmp.path.size()));
+  EXPECT_EQ(kest::crres_model_int.ne, 10);
+  EXPECT_EQ(kest::crres_model_int.nb, 35);
+  EXPECT_EQ(kest::crres_model_int.nl, 87);
+  for (int j = 0; j < 35; ++j) EXPECT_EQ(t.bb0grid[j], kBb0[j]) << "B/B0 " << j + 1;
+  for (int j = 0; j < 10; ++j) EXPECT_EQ(t.egrid[j], kElectronE[j]) << "electron energy " << j + 1;
+  for (int j = 10; j < 22; ++j) EXPECT_EQ(t.egrid[j], 0.0) << "electron energy " << j + 1;
+  for (int i = 1; i <= 87; ++i) EXPECT_NEAR(t.lgrid[i - 1], 2.5 + 0.05 * (i - 1), 1e-13) << "electron L " << i;
+  for (int i = 88; i <= 91; ++i) EXPECT_EQ(t.lgrid[i - 1], 0.0) << "electron L " << i;
 }
+
+// ---- Table files: what is read, what is refused ---------------------------
+
+using crres_test::table_file;
 
 // A table as lines of text, each record 340 characters: field ib of energy ie
 // and L cell il is m.mmmD+ee with the mantissa digits 1000 + (ib x 90 + il)
@@ -182,7 +211,7 @@ double sci_value(int ie, int ib, int il) {
 // 339 characters (no last separator), blanks after a record, CR LF line
 // ends, and blank lines after the last record.
 TEST(CrresTable, FieldAndRecordForms) {
-  TempDir tmp;
+  TableDir tmp;
   const std::string dir = tmp.path;
   std::vector<std::string> lines = table_lines(true);
   const char* first[] = {"1.500D+02", "   123456", "  2.5E-01", "  12.5+03", " 7.25d1  ",
@@ -207,7 +236,7 @@ TEST(CrresTable, FieldAndRecordForms) {
 // LF line ends; at grid energies both give the table values.
 TEST(CrresTable, LineEndsAndExponentLettersGiveTheSameFluxes) {
   for (bool protons : {true, false}) {
-    TempDir a, b;
+    TableDir a, b;
     const char* file = protons ? "crrespro_active.txt" : "crresele_Ap4.txt";
     const int whichm = protons ? 2 : 8;
     write_lines(a.path + file, table_lines(protons, 'D'));
@@ -237,6 +266,109 @@ TEST(CrresTable, LineEndsAndExponentLettersGiveTheSameFluxes) {
   }
 }
 
+// Every flux a table gives at a few points (one of them in L cell il_used,
+// B/B0 cell 12) for the three kinds: differential fluxes at and between grid
+// energies, bands within one grid interval and across several, integrals.
+std::vector<double> table_output(int whichm, const std::string& dir, int il_used) {
+  const bool protons = whichm <= 2;
+  const double l0 = protons ? 1.0 : 2.5;
+  const std::vector<double> lm = {l0, l0 + 0.05 * (il_used - 1) + 0.01, l0 + 0.05 * 85 + 0.02};
+  const std::vector<double> bbo = {1.0, 2.0, 600.0};
+  const std::vector<double> diff = protons ? std::vector<double>{1.5, 0, 3.0, 0, 3.6, 0, 30.9, 0, 81.3, 0}
+                                           : std::vector<double>{0.65, 0, 1.0, 0, 1.6, 0, 2.35, 0, 5.75, 0};
+  const std::vector<double> band = protons ? std::vector<double>{3.0, 3.2, 2.0, 20.0, 1.5, 81.3}
+                                           : std::vector<double>{1.0, 1.5, 0.7, 3.0, 0.65, 5.75};
+  std::vector<double> out;
+  for (int whatf = 1; whatf <= 3; ++whatf) {
+    const Flux f = crres(whichm, whatf, whatf == 2 ? band : diff, lm, bbo, {}, dir);
+    for (int i = 0; i < 3; ++i)
+      for (int k = 0; k < 5; ++k) out.push_back(f.at(i, k));
+  }
+  return out;
+}
+
+// The text of a table file: its lines, each ended by eol.
+std::string table_file_text(const std::vector<std::string>& lines, const char* eol = "\n") {
+  std::string text;
+  for (const std::string& l : lines) text += l + eol;
+  return text;
+}
+
+// The file is read up to the last record its model needs and no further:
+// what follows (a trailer line, more records, blank lines, a DOS end-of-file
+// byte 0x1A) changes nothing. A blank field reads as 0, as formatted input
+// reads it. Each accepted form gives, bit for bit, the fluxes of the same
+// table without the difference (a blank field: the table with 0 there).
+TEST(CrresTable, AcceptedFormsGiveTheFluxesOfThePlainTable) {
+  // Protons: energy 5 (3.6 MeV), L cell 47, B/B0 cell 12 is record
+  // 4 x 90 + 47, field 12; electrons: energy 3 (1.6 MeV), L cell 33 is
+  // record 2 x 86 + 33.
+  struct Case {
+    const char* what;
+    int whichm;
+    std::function<std::string(std::vector<std::string>)> form, plain;
+  };
+  auto set = [](std::vector<std::string> l, int record, int field, const std::string& text) {
+    l[record - 1].replace(10 * (field - 1), 9, text);
+    return l;
+  };
+  const std::string zero = "    0.000";
+  const Case cases[] = {
+      {"a trailer line", 1, [](auto l) { return table_file_text(l) + "End of CRRESPRO quiet\n"; },
+       [](auto l) { return table_file_text(l); }},
+      {"an extra record", 4, [](auto l) { return table_file_text(l) + l[0] + "\n"; },
+       [](auto l) { return table_file_text(l); }},
+      {"empty lines and a trailer", 2, [](auto l) { return table_file_text(l) + "\n   \n# end\n"; },
+       [](auto l) { return table_file_text(l); }},
+      {"a DOS end-of-file byte", 3, [](auto l) { return table_file_text(l, "\r\n") + "\x1a"; },
+       [](auto l) { return table_file_text(l, "\r\n"); }},
+      {"0x1A and more after it", 10, [](auto l) { return table_file_text(l) + "\x1a\x1a garbage"; },
+       [](auto l) { return table_file_text(l); }},
+      {"no line end after the last record", 1,
+       [](auto l) {
+         std::string t = table_file_text(l);
+         t.pop_back();
+         return t;
+       },
+       [](auto l) { return table_file_text(l); }},
+      {"a blank field", 1, [&](auto l) { return table_file_text(set(l, 4 * 90 + 47, 12, "         ")); },
+       [&](auto l) { return table_file_text(set(l, 4 * 90 + 47, 12, zero)); }},
+      {"a blank electron field", 8, [&](auto l) { return table_file_text(set(l, 2 * 86 + 33, 12, "         ")); },
+       [&](auto l) { return table_file_text(set(l, 2 * 86 + 33, 12, zero)); }},
+      {"a record of blank fields", 2,
+       [](auto l) {
+         l[4 * 90 + 47 - 1] = std::string(340, ' ');
+         return table_file_text(l);
+       },
+       [&](auto l) {
+         l[4 * 90 + 47 - 1].clear();
+         for (int k = 0; k < 34; ++k) l[4 * 90 + 47 - 1] += zero + " ";
+         return table_file_text(l);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool protons = c.whichm <= 2;
+    const int il = protons ? 47 : 33;
+    TableDir form, plain, untouched;
+    const std::vector<std::string> lines = table_lines(protons);
+    kest_test::write_file(form.path + table_file(c.whichm), c.form(lines));
+    kest_test::write_file(plain.path + table_file(c.whichm), c.plain(lines));
+    kest_test::write_file(untouched.path + table_file(c.whichm), table_file_text(lines));
+    const std::vector<double> a = table_output(c.whichm, form.path, il);
+    const std::vector<double> b = table_output(c.whichm, plain.path, il);
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(double)));
+    int values = 0;
+    for (double v : a) values += v > 0.0;
+    EXPECT_GT(values, 20);
+    // The blank fields lie in a cell the points use: the zero shows.
+    if (std::string(c.what).find("blank") != std::string::npos) {
+      EXPECT_NE(a, table_output(c.whichm, untouched.path, il));
+    }
+  }
+}
+
 // A broken table is refused: the process stops with exit status 1 and a
 // message naming the file, the record and the field; nothing broken is read
 // as a flux. Each case changes one thing in a valid table.
@@ -262,13 +394,6 @@ TEST(CrresTable, BrokenTablesStop) {
       // Blank lines inside the table.
       {1, [](Lines& l) { l.insert(l.begin() + 500, ""); }, "crrespro_quiet.txt: record 501 is a blank line"},
       {10, [](Lines& l) { l.insert(l.begin() + 3, "    \r"); }, "crresele_Ap6.txt: record 4 is a blank line"},
-      {4, [](Lines& l) { l[85] = std::string(340, ' '); }, "crresele_Worst_case.txt: record 86, field 1 is blank"},
-      // Too many records: a proton table under an electron name, a stray
-      // line after blank lines.
-      {3, [](Lines& l) { l = table_lines(true); },
-       "crresele_Average.txt: it holds more than the 860 records its model needs (line 861 is not blank)"},
-      {2, [](Lines& l) { l.insert(l.end(), {"", "  ", "x"}); },
-       "crrespro_active.txt: it holds more than the 1980 records its model needs (line 1983 is not blank)"},
       // Too few records: a clean end, an empty file, an electron table
       // under a proton name.
       {7, [](Lines& l) { l.resize(859); }, "crresele_Ap3.txt: it ends before record 860"},
@@ -288,7 +413,6 @@ TEST(CrresTable, BrokenTablesStop) {
       {1, set_field(9, 12, "    4 2  "), "crrespro_quiet.txt: record 9, field 12 has a blank or tab inside the number"},
       {3, set_field(9, 2, " 1.0\tD+02"),
        "crresele_Average.txt: record 9, field 2 has a blank or tab inside the number"},
-      {4, set_field(12, 30, "         "), "crresele_Worst_case.txt: record 12, field 30 is blank"},
       {2, [](Lines& l) { l[40] += "1.000D+00"; },
        "crrespro_active.txt: record 41 has characters beyond its 34 fields (column 341)"},
       // Not numbers.
@@ -298,18 +422,18 @@ TEST(CrresTable, BrokenTablesStop) {
       {2, set_field(5, 3, "1.00D+999"), "crrespro_active.txt: record 5, field 3 is not a number"},
       {3, [](Lines& l) { l[6][33] = '\0'; }, "crresele_Average.txt: record 7, field 4 is not a number"},
       // Values that are no fluxes.
-      {1, set_field(1980, 34, "-1.0D+308"), "crrespro_quiet.txt: record 1980, field 34 is too large"},
       {2, set_field(4, 4, " 1.0D-999"), "crrespro_active.txt: record 4, field 4 is too small: it underflows"},
       {5, set_field(5, 5, " 1.0D-310"), "crresele_Ap1.txt: record 5, field 5 is too small: it underflows"},
       {4, set_field(6, 6, "1.00D+308"), "crresele_Worst_case.txt: record 6, field 6 is too large"},
       {1, set_field(7, 7, "1.00D+308"), "crrespro_quiet.txt: record 7, field 7 is too large"},
+      {1, set_field(1980, 34, "-1.0D+308"), "crrespro_quiet.txt: record 1980, field 34 is too large"},
   };
   for (const Case& c : cases) {
-    TempDir tmp;
+    TableDir tmp;
     const std::string dir = tmp.path;
     Lines lines = table_lines(c.model <= 2);
     c.change(lines);
-    write_lines(dir + kTableFile(c.model), lines);
+    write_lines(dir + table_file(c.model), lines);
     EXPECT_EXIT(
         {
           dup2(2, 1);
@@ -325,7 +449,7 @@ TEST(CrresTable, BrokenTablesStop) {
 // a writer). Through the lookup, the same stops, also for the table of an
 // Ap15 bin that one point needs.
 TEST(CrresTable, UnopenableTablesStop) {
-  TempDir tmp;
+  TableDir tmp;
   const std::string dir = tmp.path;
   std::filesystem::create_directory(dir + "crresele_Ap2.txt");
   ASSERT_EQ(mkfifo((dir + "crresele_Ap3.txt").c_str(), 0600), 0);
@@ -363,7 +487,7 @@ TEST(CrresTable, UnopenableTablesStop) {
 // record's 340 columns, without reading the rest: a gigabyte of NULs (a
 // sparse file) must not take seconds.
 TEST(CrresTable, LineWithoutEndIsRefusedAtOnce) {
-  TempDir tmp;
+  TableDir tmp;
   const std::string dir = tmp.path;
   const std::string file = dir + "crrespro_quiet.txt";
   write_lines(file, {});
@@ -377,13 +501,16 @@ TEST(CrresTable, LineWithoutEndIsRefusedAtOnce) {
       testing::ExitedWithCode(1), "crrespro_quiet.txt: record 1 has characters beyond its 34 fields \\(column 341\\)");
 }
 
+// ---- The lookup of (L, B/B0) points (get_crres_flux) ---------------------
+
 // The cell of a point: the largest L grid value at or below L (the last grid
 // value itself is outside), the smallest B/B0 grid value at or above B/B0,
 // less one (B/B0 at or below 1.004, and below 1, in cell 1). At a grid energy
 // the differential flux is the table value; E1 outside the energy grid, L
-// outside the grid and B/B0 above 684.6 keep the fill value.
+// outside the grid, B/B0 above 684.6 and a B/B0 that is the fill value or
+// minus infinity (no place on the line) keep the fill value.
 TEST(CrresLookup, CellsAndGridEnergies) {
-  TempDir tmp;
+  TableDir tmp;
   const std::string dir = tmp.path;
   write_table(dir + "crrespro_quiet.txt", 22, 90, code_field);
   struct Pt {
@@ -392,7 +519,8 @@ TEST(CrresLookup, CellsAndGridEnergies) {
   } pts[] = {
       {1.0, 1.0, 1, 1},     {1.049, 0.3, 1, 1},  {3.225, 1.004, 45, 1}, {3.225, 1.01, 45, 2},
       {5.49, 684.6, 90, 34}, {2.0 + 0.03, 5.5, 21, 19}, {5.5, 1.0, 0, 0},  {0.99, 1.0, 0, 0},
-      {3.0, 684.7, 0, 0},   {kFill, 1.0, 0, 0},
+      {3.0, 684.7, 0, 0},   {kFill, 1.0, 0, 0},  {3.0, kFill, 0, 0},
+      {3.0, -std::numeric_limits<double>::infinity(), 0, 0},
   };
   std::vector<double> lm, bbo;
   for (const Pt& p : pts) {
@@ -423,7 +551,7 @@ TEST(CrresLookup, CellsAndGridEnergies) {
 // of its two ends; a wider band is the trapezoid sum over the grid energies
 // inside it divided by its width; the integral runs to the last grid energy.
 TEST(CrresLookup, InterpolationBandsAndIntegral) {
-  TempDir tmp;
+  TableDir tmp;
   const std::string dir = tmp.path;
   write_table(dir + "crrespro_quiet.txt", 22, 90, code_field);
   const std::vector<double> lm = {2.23}, bbo = {1.5};
@@ -458,7 +586,7 @@ TEST(CrresLookup, InterpolationBandsAndIntegral) {
 TEST(CrresLookup, NoFluxGivesFill) {
   for (const char* marker : {"0.000D+00", "-1.00D+00", "   -0.001"}) {
   SCOPED_TRACE(marker);
-  TempDir tmp;
+  TableDir tmp;
   const std::string dir = tmp.path;
   write_table(dir + "crrespro_active.txt", 22, 90, [marker](int ie, int, int) {
     return ie == 5 || ie >= 20 ? std::string(marker) : const_field(40.0);
@@ -475,10 +603,53 @@ TEST(CrresLookup, NoFluxGivesFill) {
   }
 }
 
+// A table value of 0 or below marks no flux, and the band and integral sums
+// count it as none: with no-flux markers (-999, -1.0D+30, a negative zero of
+// implied decimals) at some energies of some cells, every flux is that of
+// the same table with 0 in their place, bit for bit. Summed as written, the
+// markers lowered the sums around them (-999) or drove them below 0 and to
+// the fill value (-1.0D+30). By hand: the integral above 2.5 MeV (a grid
+// energy) in a marked cell is the trapezoid sum of the grid values with 0 at
+// the marked energies.
+TEST(CrresLookup, NoFluxMarkersCountAsNoneInTheSums) {
+  auto marked = [](int ie, int il) { return (il == 31 || il == 32) && (ie == 5 || ie == 6 || ie == 9); };
+  for (const char* marker : {"-999.0000", "-1.0D+30 ", "   -0.000"}) {
+    SCOPED_TRACE(marker);
+    TableDir with_markers, with_zeros;
+    write_table(with_markers.path + "crrespro_active.txt", 22, 90, [&](int ie, int ib, int il) {
+      return marked(ie, il) ? std::string(marker) : code_field(ie, ib, il);
+    });
+    write_table(with_zeros.path + "crrespro_active.txt", 22, 90, [&](int ie, int ib, int il) {
+      return marked(ie, il) ? std::string("    0.000") : code_field(ie, ib, il);
+    });
+    // L cells 31 (marked), 32 (marked) and 40; B/B0 cells 1 and 12.
+    const std::vector<double> lm = {2.52, 2.56, 2.97, 2.52}, bbo = {1.0, 2.0, 1.0, 2.0};
+    const std::vector<double> diff = {2.5, 0, 4.0, 0, 5.0, 0, 8.0, 0, 20.0, 0};
+    const std::vector<double> band = {3.0, 3.3, 2.2, 9.0, 4.3, 5.7, 5.0, 6.0, 1.5, 81.3};
+    for (int whatf = 1; whatf <= 3; ++whatf) {
+      const std::vector<double>& e = whatf == 2 ? band : diff;
+      const Flux a = crres(2, whatf, e, lm, bbo, {}, with_markers.path);
+      const Flux b = crres(2, whatf, e, lm, bbo, {}, with_zeros.path);
+      for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 5; ++k)
+          EXPECT_EQ(0, std::memcmp(&a.v[i + kRows * k], &b.v[i + kRows * k], sizeof(double)))
+              << "kind " << whatf << " point " << i << " column " << k << ": " << a.at(i, k) << " against "
+              << b.at(i, k);
+    }
+    const Flux integral = crres(2, 3, {2.5, 0.0}, {2.52}, {1.0}, {}, with_markers.path);
+    double sum = 0.0;
+    for (int j = 3; j < 22; ++j) {
+      const double f0 = marked(j, 31) ? 0.0 : code(j, 1, 31), f1 = marked(j + 1, 31) ? 0.0 : code(j + 1, 1, 31);
+      sum += 0.5 * (kProtonE[j] - kProtonE[j - 1]) * (f0 + f1);
+    }
+    EXPECT_NEAR(integral.at(0, 0), sum, 1e-12 * sum);
+  }
+}
+
 // CRRESELE: the electron L grid from 2.5 (accepted) to 6.8 (outside), fluxes
 // per MeV from the per-keV table.
 TEST(CrresLookup, ElectronGrid) {
-  TempDir tmp;
+  TableDir tmp;
   const std::string dir = tmp.path;
   write_table(dir + "crresele_Average.txt", 10, 86, code_field);
   const Flux f = crres(3, 1, {0.65, 0.0, 5.75, 0.0}, {2.5, 6.79, 6.8, 2.49}, {1.0, 1.0, 1.0, 1.0}, {}, dir);
@@ -495,7 +666,7 @@ TEST(CrresLookup, ElectronGrid) {
 // summed as 2.5 + 82 x 0.05 puts 6.6 one ulp too high, and L = 6.6 read the
 // cell of 6.55 (30 such nodes in the two grids).
 TEST(CrresLookup, LAtAGridValueLiesInTheCellStartingThere) {
-  TempDir tmp;
+  TableDir tmp;
   const std::string dir = tmp.path;
   write_table(dir + "crrespro_quiet.txt", 22, 90, code_field);
   write_table(dir + "crresele_Average.txt", 10, 86, code_field);
@@ -538,7 +709,7 @@ TEST(CrresLookup, LAtAGridValueLiesInTheCellStartingThere) {
 // 15-20, 20-25, 25-55, upper bounds included); Ap15 outside 5..55 gives fill.
 // whichm 6 to 10 take the tables of bins 2 to 6 for every point.
 TEST(CrresLookup, Ap15Tables) {
-  TempDir tmp;
+  TableDir tmp;
   const std::string dir = tmp.path;
   write_ap15_tables(dir);
   const std::vector<double> ap = {5.0, 7.0, 7.5, 10.0, 12.0, 25.1, 55.0, 56.0, 4.99};
@@ -565,7 +736,7 @@ TEST(CrresLookup, Ap15Tables) {
 // runs in a child under an alarm, so that a slow lookup fails instead of
 // holding the test run.
 TEST(CrresLookup, Ap15BinChangingAtEveryPointIsFast) {
-  TempDir tmp;
+  TableDir tmp;
   const std::string dir = tmp.path;
   write_ap15_tables(dir);
   // Ap15 cycling through the six bins and the two ends outside them.
@@ -592,7 +763,7 @@ TEST(CrresLookup, Ap15BinChangingAtEveryPointIsFast) {
 // path longer than 500 characters (or of negative length) is refused with a
 // message, and selectors outside the tables give fill without reading.
 TEST(CrresLookup, DataPathAndRefusedCalls) {
-  TempDir tmp;
+  TableDir tmp;
   const std::string dir = tmp.path;
   write_table(dir + "datacrrespro_quiet.txt", 22, 90, code_field);
   const Flux f = crres(1, 1, {1.5, 0.0}, {1.0}, {1.0}, {}, dir + "data");
@@ -616,7 +787,7 @@ TEST(CrresLookup, DataPathAndRefusedCalls) {
 // NUL never pick another file (here the quiet table's own name in front of
 // the active table's).
 TEST(CrresLookup, DataPathEndsAtNul) {
-  TempDir tmp;
+  TableDir tmp;
   const std::string dir = tmp.path;
   write_table(dir + "crrespro_quiet.txt", 22, 90, code_field);
   const std::string padded = dir + std::string(500 - dir.size(), '\0');
@@ -635,7 +806,7 @@ TEST(CrresLookup, DataPathEndsAtNul) {
 
 // The argument-vector entry passes the characters and the length on.
 TEST(CrresLookup, EntryCallsTheLookup) {
-  TempDir tmp;
+  TableDir tmp;
   std::string dir = tmp.path;
   write_table(dir + "crrespro_quiet.txt", 22, 90, code_field);
   int n = 1, whichm = 1, whatf = 1, nene = 1, len = static_cast<int>(dir.size());
@@ -646,14 +817,14 @@ TEST(CrresLookup, EntryCallsTheLookup) {
   EXPECT_NEAR(f.at(0, 0), code(2, 1, 1), 1e-9 * code(2, 1, 1));
 }
 
-// ---- Along positions ------------------------------------------------------
+// ---- Along positions (fly_in_afrl_crres) ----------------------------------
 
 // The driver sets the field model of the tables (eccentric dipole of 1985.5
 // with Olson-Pfitzer quiet, no L*), finds L and B/B0 of each point and looks
 // up its cell: the flux is the fixture value of the cell that Lm and
 // Blocal/Bmin of the same model place the point in.
 TEST(CrresFly, PointThroughTheFieldModelOfTheTables) {
-  TempDir tmp;
+  TableDir tmp;
   std::string dir = tmp.path;
   write_table(dir + "crrespro_quiet.txt", 22, 90, code_field);
   int n = 1, sysaxes = 0, whichm = 1, whatf = 1, nene = 1, len = static_cast<int>(dir.size());
@@ -671,11 +842,8 @@ TEST(CrresFly, PointThroughTheFieldModelOfTheTables) {
   ASSERT_GT(lm, 1.0);
   ASSERT_LT(lm, 5.5);
   const int il = static_cast<int>(std::floor((lm - 1.0) / 0.05)) + 1;
-  const double grid[35] = {1.0,   1.004, 1.02,  1.046, 1.085, 1.14,  1.2,   1.3,   1.4,  1.52,  1.69,  1.88,
-                           2.1,   2.4,   2.73,  3.13,  3.67,  4.35,  5.02,  6.1,   7.41, 9.088, 11.29, 14.22,
-                           18.16, 23.56, 31.07, 41.47, 57.23, 80.25, 115.4, 170.7, 260.7, 413.4, 684.6};
   int ib = 1;
-  while (blocal / bmin > grid[ib]) ++ib;
+  while (blocal / bmin > kBb0[ib]) ++ib;
   EXPECT_NEAR(f.at(0, 0), code(8, ib, il), 1e-9 * code(8, ib, il)) << "Lm " << lm << " B/B0 " << blocal / bmin;
   // The dipole tilt of day 182 of 1985 at 0 h: northern summer, towards the
   // sun by less than the obliquity plus the dipole's own tilt.
@@ -686,7 +854,7 @@ TEST(CrresFly, PointThroughTheFieldModelOfTheTables) {
 // Invalid selectors are replaced by 1 after the six-line warning; a data path
 // over 500 characters is refused with a message (no table read, fill).
 TEST(CrresFly, SelectorsAndDataPath) {
-  TempDir tmp;
+  TableDir tmp;
   std::string dir = tmp.path;
   write_table(dir + "crrespro_quiet.txt", 22, 90, code_field);
   const std::string bang = " !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n";
@@ -732,6 +900,67 @@ TEST(CrresFly, SelectorsAndDataPath) {
   EXPECT_FLOAT_EQ(fly_in_afrl_crres_(16, argv), 9.9f);
   EXPECT_GT(f.at(0, 0), 8e6);  // a value of energy row 8
   EXPECT_LT(f.at(0, 0), 9e6);
+}
+
+// The CRRES driver: a GEO position takes the sun and axes of day 182 of 1985
+// at 0 h whatever its time (the same cell at two times); a GSM position is
+// converted with the axes of its own time, and its L and B/B0 are found with
+// the SM axes of that time (here a cell two L cells away from the one the
+// mid-1985 axes would give).
+TEST(CrresFly, GeoIgnoresTimeGsmUsesItsTime) {
+  TableDir tmp;
+  std::string dir = tmp.path;
+  crres_test::write_table(dir + "crrespro_quiet.txt", 22, 90, crres_test::code_field);
+  int len = static_cast<int>(dir.size());
+  int t = 3, r = 0;
+  auto cell_value = [](double lm, double bbo) {
+    const int il = static_cast<int>(std::floor((lm - 1.0) / 0.05)) + 1;
+    int ib = 1;
+    while (bbo > kBb0[ib]) ++ib;
+    return code(8, ib, il);  // 6.8 MeV, energy row 8
+  };
+  auto fly = [&](int sysaxes, int iyr, int idoy, double ut, double x, double y, double z) {
+    int n = 1, whichm = 1, whatf = 1, nene = 1;
+    double energy[50] = {6.8}, ap = 0.0;
+    Flux f;
+    fly_in_afrl_crres1_(&n, &sysaxes, &whichm, &whatf, &nene, energy, &iyr, &idoy, &ut, &x, &y, &z, &ap,
+                        f.v.data(), dir.data(), &len);
+    return f.at(0, 0);
+  };
+
+  // GEO, 3.2 Earth radii: the same flux at two times, that of the cell
+  // found with the driver's own axes.
+  const double geo[3] = {2.5, 1.8, 0.7};
+  const double a = fly(1, 1991, 100, 3600.0, geo[0], geo[1], geo[2]);
+  const double b = fly(1, 1995, 280, 50000.0, geo[0], geo[1], geo[2]);
+  EXPECT_EQ(a, b);
+  {
+    double xg[3] = {geo[0], geo[1], geo[2]}, glat, glon, galt, lm, lstar, xj, blocal, bmin;
+    geo_gdz_(&xg[0], &xg[1], &xg[2], &glat, &glon, &galt);
+    kest::flag_l.set = 0;
+    calcul_lstar_(&t, &r, &glat, &glon, &galt, &lm, &lstar, &xj, &blocal, &bmin);
+    ASSERT_GT(lm, 1.0);
+    ASSERT_LT(lm, 5.5);
+    EXPECT_NEAR(a, cell_value(lm, blocal / bmin), 1e-9 * a);  // the grid value, through exp(log)
+  }
+
+  // GSM at (-4, 0.5, 1) on day 280 of 1991, 50000 s.
+  int yr = 1991, dy = 280;
+  double ut = 50000.0, xgsm[3] = {-4.0, 0.5, 1.0};
+  const double c = fly(2, yr, dy, ut, xgsm[0], xgsm[1], xgsm[2]);
+  double psi, xgeo[3], glat, glon, galt, lm, lstar, xj, blocal, bmin;
+  init_gsm_(&yr, &dy, &ut, &psi);
+  gsm_geo_(xgsm, xgeo);
+  geo_gdz_(&xgeo[0], &xgeo[1], &xgeo[2], &glat, &glon, &galt);
+  kest::flag_l.set = 0;
+  calcul_lstar_(&t, &r, &glat, &glon, &galt, &lm, &lstar, &xj, &blocal, &bmin);
+  ASSERT_GT(lm, 1.0);
+  ASSERT_LT(lm, 5.5);
+  EXPECT_NEAR(c, cell_value(lm, blocal / bmin), 1e-9 * c);
+  // The same geodetic point under the mid-1985 axes lies in another cell.
+  const double d = fly(0, yr, dy, ut, galt, glat, glon);
+  EXPECT_GT(std::fabs(c - d), 1.5);  // at least one L cell apart
+  EXPECT_NE(d, kFill);
 }
 
 }  // namespace
