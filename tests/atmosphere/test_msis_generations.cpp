@@ -234,8 +234,9 @@ TEST(MsisDrivers, FillValueInputGivesFill) {
   }
 }
 
-// No point is evaluated for a count of 0, yet the switches are set; a count
-// above 100000 stops at 100000 points and says so.
+// No point is evaluated for a count of 0, yet the switches are set. A count
+// past 100000 is evaluated to its last point, which equals that point alone
+// (the arrays are the caller's; no work array bounds them).
 TEST(MsisDrivers, CountLimits) {
   const msistest::KeepSettings keep;
   Series s;
@@ -249,27 +250,40 @@ TEST(MsisDrivers, CountLimits) {
     EXPECT_EQ(kest::csw.sw[8], -1.0) << gen.name;
     EXPECT_EQ(kest::cswi.isw, 64999);
   }
-  const int big = 100000;
+  const int count = 100005;
   Series many;
-  many.doy.assign(big + 1, 172);
-  many.ut.assign(big + 1, 29000);
-  many.alt.assign(big + 1, 400);
-  many.lat.assign(big + 1, 60);
-  many.lon.assign(big + 1, -70);
-  many.f107a.assign(big + 1, 150);
-  many.f107.assign(big + 1, 150);
-  many.ap.assign(7 * (big + 1), 4);
-  std::vector<double> dens(9 * (big + 1), -3.0), temp(2 * (big + 1), -3.0);
-  int n = big + 1, which = 1;
-  msistest::begin_capture();
-  nrlmsise00_(&n, &which, many.doy.data(), many.ut.data(), many.alt.data(), many.lat.data(),
-              many.lon.data(), many.f107a.data(), many.f107.data(), many.ap.data(), dens.data(),
-              temp.data());
-  EXPECT_EQ(msistest::end_capture(),
-            " nrlmsise00: more than 100000 points, only the first 100000 evaluated\n");
-  EXPECT_GT(dens[9 * (big - 1) + 2], 0.0);
-  for (int k = 0; k < 9; ++k) EXPECT_EQ(dens[9 * big + k], -3.0);
-  EXPECT_EQ(temp[2 * big], -3.0);
+  many.doy.assign(count, 172);
+  many.ut.assign(count, 29000);
+  many.alt.assign(count, 400);
+  many.lat.assign(count, 60);
+  many.lon.assign(count, -70);
+  many.f107a.assign(count, 150);
+  many.f107.assign(count, 150);
+  many.ap.assign(7 * count, 4);
+  // The last point differs from the others in every input.
+  Series last;
+  last.add(81, 75000, 250, -30, 120, 180, 160, kStorm);
+  many.doy.back() = last.doy[0];
+  many.ut.back() = last.ut[0];
+  many.alt.back() = last.alt[0];
+  many.lat.back() = last.lat[0];
+  many.lon.back() = last.lon[0];
+  many.f107a.back() = last.f107a[0];
+  many.f107.back() = last.f107[0];
+  std::copy(kStorm.begin(), kStorm.end(), many.ap.end() - 7);
+  for (const Gen& gen : kGens) {
+    for (int which : {1, 2}) {
+      msistest::begin_capture();
+      const Output all = run(gen.drv, gen.nd, many, which);
+      EXPECT_EQ(msistest::end_capture(), "") << gen.name;
+      const Output alone = run(gen.drv, gen.nd, last, which);
+      const std::vector<double> tail_d(all.dens.end() - gen.nd, all.dens.end());
+      const std::vector<double> tail_t(all.temp.end() - 2, all.temp.end());
+      EXPECT_EQ(tail_d, alone.dens) << gen.name << " whichAp " << which;
+      EXPECT_EQ(tail_t, alone.temp) << gen.name << " whichAp " << which;
+      EXPECT_GT(alone.temp[1], 500.0) << gen.name;  // a computed temperature
+    }
+  }
 }
 
 // Each point of a driver call gets the generation's model routine at that
