@@ -45,13 +45,17 @@ void run_driver(const DriverSpec& g, int* ntime, int* whichAp, int* idoy, double
     using kest::is_value;
     bool finite = is_value(UT[i]) && is_value(alt[i]) && is_value(lat[i]) && is_value(lon[i]) &&
                   is_value(f107a[i]) && is_value(f107[i]);
+    // No sun gives a flux of 0 or below and no magnetosphere an Ap below 0;
+    // the expansions would still give an ordinary-looking atmosphere (an
+    // exospheric temperature of some 700 K at F10.7 0).
+    finite = finite && f107a[i] > 0.0 && f107[i] > 0.0;
     // All seven are handed on, but only the ones the models read are tested:
     // with the daily Ap (switch 9 = +1) the 3-hour history enters no term,
     // so a caller may leave those slots unset or not-a-number.
     const int ap_read = *whichAp == 2 ? 7 : 1;
     for (int k = 0; k < 7; ++k) {
       api[k] = ap[7L * i + k];
-      if (k < ap_read) finite = finite && is_value(api[k]);
+      if (k < ap_read) finite = finite && is_value(api[k]) && api[k] >= 0.0;
     }
     // Not reduced to 0-24 h: the models use it only through sines and cosines.
     double stl = lon[i] * (1.0 / 15.0) + UT[i] * (1.0 / 3600.0);
@@ -109,9 +113,10 @@ constexpr DriverSpec kNrlmsise00{&gtd7_, &tselec7_, 9, false, 0.0};
 //           generation's own caches and the shared MSIS records (see gtd7,
 //           gtd6, gts5).
 // Failure:  a point with an input that is not finite or is the fill value
-//           (of ap, ap(1) only unless whichAp is 2), and for msis86 a point
-//           below 85 km, gets the fill value -1.0E31 in all its outputs;
-//           the model is not called for it.
+//           (of ap, ap(1) only unless whichAp is 2), an F10.7 or 81-day
+//           F10.7 of 0 or below, an Ap value it reads below 0, and for
+//           msis86 a point below 85 km, gets the fill value -1.0E31 in all
+//           its outputs; the model is not called for it.
 //           A point whose evaluation gives a value that is not finite, a
 //           negative density or a temperature that is not positive (finite
 //           inputs far outside the model's range) gets the fill value too.

@@ -234,6 +234,74 @@ TEST(MsisDrivers, FillValueInputGivesFill) {
   }
 }
 
+// A solar flux of 0 or below, or an Ap below 0 where the model reads it, is
+// no atmosphere: the point gets the fill value and the model is not run for
+// it; its neighbours keep the values they have without it. Ap 0, Ap values of
+// the strongest storms with F10.7 300, and a negative 3-hour Ap that the
+// daily-Ap mode does not read are computed.
+TEST(MsisDrivers, DriversNoAtmosphereHasGiveFill) {
+  const msistest::KeepSettings keep;
+  struct Case {
+    const char* what;
+    double f107a, f107;
+    std::array<double, 7> ap;
+    int which_ap;
+    bool fill;
+  };
+  std::vector<Case> cases = {
+      {"F10.7 0", 150, 0, kQuiet, 1, true},
+      {"81-day F10.7 0", 0, 150, kQuiet, 1, true},
+      {"F10.7 -50", -50, -50, kQuiet, 2, true},
+      {"daily Ap -5", 150, 150, {-5, 4, 4, 4, 4, 4, 4}, 1, true},
+      {"daily Ap -5, Ap history", 150, 150, {-5, 4, 4, 4, 4, 4, 4}, 2, true},
+      {"Ap 0", 150, 150, {0, 0, 0, 0, 0, 0, 0}, 2, false},
+      {"strongest storm", 300, 300, {400, 400, 400, 400, 400, 400, 400}, 1, false},
+      {"strongest storm, Ap history", 300, 300, {400, 400, 400, 400, 400, 400, 400}, 2, false},
+  };
+  for (int k = 1; k < 7; ++k) {
+    std::array<double, 7> ap = kQuiet;
+    ap[k] = -5;
+    cases.push_back({"3-hour Ap -5, Ap history", 150, 150, ap, 2, true});
+    cases.push_back({"3-hour Ap -5, daily Ap (not read)", 150, 150, ap, 1, false});
+  }
+  for (const Gen& gen : kGens) {
+    for (const Case& c : cases) {
+      const std::string at = std::string(gen.name) + " " + c.what;
+      Series s, around;
+      s.add(172, 29000, 400, 60, -70, 150, 150, kQuiet);
+      s.add(172, 29000, 400, 60, -70, c.f107a, c.f107, c.ap);
+      s.add(81, 75000, 250, -30, 120, 180, 160, kStorm);
+      around.add(172, 29000, 400, 60, -70, 150, 150, kQuiet);
+      around.add(81, 75000, 250, -30, 120, 180, 160, kStorm);
+      msistest::begin_capture();
+      const Output o = run(gen.drv, gen.nd, s, c.which_ap);
+      EXPECT_EQ(msistest::end_capture(), "") << at;
+      const Output a = run(gen.drv, gen.nd, around, c.which_ap);
+      const int nd = gen.nd;
+      for (int k = 0; k < nd; ++k) {
+        EXPECT_EQ(o.dens[k], a.dens[k]) << at;
+        EXPECT_EQ(o.dens[2 * nd + k], a.dens[nd + k]) << at;
+        if (c.fill) {
+          EXPECT_EQ(o.dens[nd + k], KEST_FILL) << at << " density " << k + 1;
+        } else {
+          EXPECT_GE(o.dens[nd + k], 0.0) << at << " density " << k + 1;
+        }
+      }
+      for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(o.temp[k], a.temp[k]) << at;
+        EXPECT_EQ(o.temp[4 + k], a.temp[2 + k]) << at;
+      }
+      if (c.fill) {
+        EXPECT_EQ(o.temp[2], KEST_FILL) << at;
+        EXPECT_EQ(o.temp[3], KEST_FILL) << at;
+      } else {
+        EXPECT_GT(o.temp[3], 500.0) << at;  // a thermospheric temperature
+        EXPECT_GT(o.dens[nd + 5], 0.0) << at;
+      }
+    }
+  }
+}
+
 // No point is evaluated for a count of 0, yet the switches are set. A count
 // past 100000 is evaluated to its last point, which equals that point alone
 // (the arrays are the caller's; no work array bounds them).
