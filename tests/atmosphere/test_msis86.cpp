@@ -13,7 +13,6 @@
 #include "kest/atmosphere.h"
 #include "msis_test_util.hpp"
 
-
 // The MSIS-86 profile: temperature t0 at z0, continuous temperature and
 // density at za, and the temperature alone for mass 0.
 TEST(Msis86, DenssProfile) {
@@ -82,13 +81,12 @@ TEST(Msis86, OwnGravity) {
 // tests/reference/atmosphere/msis_reference.py, written apart from the
 // library's code from the models' published formulas and coefficients
 // (data/msis), carrying its state from call to call as the models do;
-// msistest::near gives the tolerance.
-
+// msistest::near gives the tolerance. Running the evaluator checks every
+// value of these tables.
 
 namespace {
 
 using RefPoint = msistest::DriverRefPoint<8>;
-
 
 const RefPoint kMsis86Daily[] = {
     {172, 29000, 85, 60, -70, 150, 150,
@@ -127,9 +125,7 @@ const RefPoint kMsis86History[] = {
      {1052.96815258741, 1052.6980876256955}},
 };
 
-
 }  // namespace
-
 
 TEST(Msis86Reference, DailyAp) { msistest::check_driver_points(&msis86_, 1, kMsis86Daily); }
 
@@ -146,7 +142,6 @@ TEST(Msis86FirstCall, ThermosphereRunsWithSwitchesOn) {
 // in MSIS-86 switches 18, 20 and 22 govern T0, z0 and the profile ratio r12.
 namespace {
 
-
 const msistest::SwitchRow kMsis86[] = {
     {15, 120.0, {18969209.695168443, 102666068460.69225, 378256153669.4766, 35307970344.4393, 2399467965.6639705, 2.2372973266664447e-11, 89529.4129599823, 1282543201.5181656}, {1214.8641990901729, 387.5685231325266}},
     {16, 400.0, {2775805.724359976, 186666709.76052985, 12666935.322140416, 312252.30154776195, 1479.9346527924677, 5.6891995243411484e-15, 35562.727204599134, 4621216.233748498}, {1037.176452, 1036.7984887820128}},
@@ -158,9 +153,7 @@ const msistest::SwitchRow kMsis86[] = {
     {22, 100.0, {146264086.78303397, 543144327768.15955, 11917367566929.885, 2732818045572.66, 126337323188.81554, 7.219022679337301e-10, 18320267.020570878, 672614.8978480723}, {1214.8641990901729, 183.3395436579272}},
 };
 
-
 }  // namespace
-
 
 TEST(MsisParameterSwitches, Msis86) {
   msistest::check_switch_rows(&gts5_, &tselec_, 8, kMsis86);

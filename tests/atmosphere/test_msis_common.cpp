@@ -22,7 +22,6 @@
 using msistest::Point;
 using msistest::Result;
 
-
 namespace {
 
 using Globe = double (*)(double*, double*, double*, double*, double*, double*, double*, double*,

@@ -26,7 +26,6 @@ using msistest::Output;
 using msistest::Series;
 using msistest::run;
 
-
 namespace {
 
 using Model = void (*)(int*, double*, double*, double*, double*, double*, double*, double*,

@@ -13,7 +13,6 @@
 #include "kest/atmosphere.h"
 #include "msis_test_util.hpp"
 
-
 // ghp6 finds a pressure level that gtd6 reproduces by p = n k T.
 TEST(Msise90, Ghp6RoundTrip) {
   const msistest::KeepSettings keep;
@@ -55,13 +54,12 @@ TEST(Msise90, Selectors) {
 // tests/reference/atmosphere/msis_reference.py, written apart from the
 // library's code from the models' published formulas and coefficients
 // (data/msis), carrying its state from call to call as the models do;
-// msistest::near gives the tolerance.
-
+// msistest::near gives the tolerance. Running the evaluator checks every
+// value of these tables.
 
 namespace {
 
 using RefPoint = msistest::DriverRefPoint<8>;
-
 
 // MSISE-90 with the daily Ap. The first point, 32.5 km, is the top node of
 // the lowest spline section and is deliberately the first evaluation of the
@@ -119,9 +117,7 @@ const RefPoint kMsise90History[] = {
      {1052.96815258741, 1052.9666380391152}},
 };
 
-
 }  // namespace
-
 
 TEST(Msise90Reference, DailyAp) { msistest::check_driver_points(&msise90_, 1, kMsise90Daily); }
 
@@ -137,7 +133,6 @@ TEST(Msise90FirstCall, ThermosphereRunsWithSwitchesOn) {
 // Each parameter switch (15 to 22) turned off alone (see test_nrlmsise00.cpp).
 namespace {
 
-
 const msistest::SwitchRow kMsise90[] = {
     {15, 100.0, {39904892.20007662, 791312923004.6559, 8183543265535.054, 1077555096028.1886, 145715043635.72318, 4.684972630015709e-10, 145507.08080367235, 8323148710.955732}, {1037.176452, 199.10060330184206}},
     {16, 400.0, {2779655.290892487, 187674322.02554008, 12790410.673424702, 315733.32540930295, 1500.5863591141429, 5.722420682060635e-15, 35575.05280351012, 4643074.099068065}, {1037.176452, 1036.7983492177477}},
@@ -149,9 +144,7 @@ const msistest::SwitchRow kMsise90[] = {
     {22, 20.0, {10583223510020.133, 0.0, 1.577062298832336e+18, 4.230785029077508e+17, 1.8864030687482984e+16, 9.70284276344397e-05, 0.0, 0.0}, {1037.176452, 211.74881699999997}},
 };
 
-
 }  // namespace
-
 
 TEST(MsisParameterSwitches, Msise90) {
   msistest::check_switch_rows(&gtd6_, &tselec5_, 8, kMsise90);

@@ -23,7 +23,6 @@ using msistest::near;
 using msistest::Point;
 using msistest::Result;
 
-
 namespace {
 
 // Half a unit in the last printed place of a number as printed ("1.241E+03",
@@ -460,13 +459,12 @@ TEST(Nrlmsise00, GravityWithoutLatitudeAndMarkers) {
 // tests/reference/atmosphere/msis_reference.py, written apart from the
 // library's code from the models' published formulas and coefficients
 // (data/msis), carrying its state from call to call as the models do;
-// msistest::near gives the tolerance.
-
+// msistest::near gives the tolerance. Running the evaluator checks every
+// value of these tables.
 
 namespace {
 
 using RefPoint = msistest::DriverRefPoint<9>;
-
 
 // Daily Ap. The first point, 32.5 km, is the top node of the lowest spline
 // section and the first evaluation of the process (each test runs in its own).
@@ -547,16 +545,13 @@ const RefPoint kHistory[] = {
      {868.034615597904, 868.0346046937642}},
 };
 
-
 }  // namespace
-
 
 TEST(Nrlmsise00Reference, DailyAp) { msistest::check_driver_points(&nrlmsise00_, 1, kDaily); }
 
 TEST(Nrlmsise00Reference, ApHistory) { msistest::check_driver_points(&nrlmsise00_, 2, kHistory); }
 
 namespace {
-
 
 // One call of gtd7_ (or gtd7d_) at the given point, compared with the
 // expected densities and temperatures.
@@ -587,9 +582,7 @@ void check_entry(const EntryCase& c, const char* what) {
 // set to 0 after -1: the Ap terms are off but the longitude-Ap term keeps its
 // 3-hour form. Then all switches on again: longitude -1000 (no longitude and
 
-
 }  // namespace
-
 
 // Switch settings with values 0, 2, 3, 0.5 and -1 (3-hour Ap), then switch 9
 // set to 0 after -1: the Ap terms are off but the longitude-Ap term keeps its
@@ -679,9 +672,7 @@ const msistest::SwitchRow kNrlmsise00[] = {
     {22, 20.0, {10494556592061.299, 0.0, 1.563849570845051e+18, 4.195339243706018e+17, 1.8705986641663076e+16, 9.621551731230653e-05, 0.0, 0.0, 0.0}, {1027.3184649, 211.74881699999997}},
 };
 
-
 }  // namespace
-
 
 TEST(MsisParameterSwitches, Nrlmsise00) {
   msistest::check_switch_rows(&gtd7_, &tselec7_, 9, kNrlmsise00);
