@@ -60,8 +60,10 @@ bool accepted(const DriverSpec& g, bool history, double ut, double alt, double l
 // MSISE-90) can pass through infinity to negative values, and points between
 // about 109 and 121 km fail here.
 bool sound(int n_dens, const double* d, const double* t) {
-  bool ok = std::isfinite(t[0]) && std::isfinite(t[1]) && t[0] > 0.0 && t[1] > 0.0;
-  for (int k = 0; k < n_dens; ++k) ok = ok && std::isfinite(d[k]) && d[k] >= 0.0;
+  // Each test is false for not-a-number as well.
+  constexpr double kMax = std::numeric_limits<double>::max();
+  bool ok = t[0] > 0.0 && t[0] <= kMax && t[1] > 0.0 && t[1] <= kMax;
+  for (int k = 0; k < n_dens; ++k) ok = ok && d[k] >= 0.0 && d[k] <= kMax;
   return ok;
 }
 
@@ -79,22 +81,18 @@ void run_driver(const DriverSpec& g, int* ntime, int* whichAp, int* idoy, double
   for (int i = 0; i < *ntime; ++i) {
     double* dens = Density + static_cast<long>(g.n_dens) * i;
     double* temp = Temp + 2L * i;
-    double api[7];
-    for (int k = 0; k < 7; ++k) api[k] = ap[7L * i + k];
-    double d[9] = {}, t[2] = {};
-    bool ok = accepted(g, history, UT[i], alt[i], lat[i], lon[i], f107a[i], f107[i], api);
-    if (ok) {
+    double* api = ap + 7L * i;  // read only, by the models too
+    if (accepted(g, history, UT[i], alt[i], lat[i], lon[i], f107a[i], f107[i], api)) {
       int iyd = idoy[i];
       int mass = 48;
       // Not reduced to 0-24 h: the models use it only through sines and cosines.
       double stl = lon[i] * (1.0 / 15.0) + UT[i] * (1.0 / 3600.0);
-      g.model(&iyd, &UT[i], &alt[i], &lat[i], &lon[i], &stl, &f107a[i], &f107[i], api, &mass, d,
-              t);
-      ok = sound(g.n_dens, d, t);
+      g.model(&iyd, &UT[i], &alt[i], &lat[i], &lon[i], &stl, &f107a[i], &f107[i], api, &mass, dens,
+              temp);
+      if (sound(g.n_dens, dens, temp)) continue;
     }
-    for (int k = 0; k < g.n_dens; ++k) dens[k] = ok ? d[k] : kest::baddata;
-    temp[0] = ok ? t[0] : kest::baddata;
-    temp[1] = ok ? t[1] : kest::baddata;
+    for (int k = 0; k < g.n_dens; ++k) dens[k] = kest::baddata;
+    temp[0] = temp[1] = kest::baddata;
   }
 }
 
