@@ -219,15 +219,10 @@ extern "C" double ccor_(double* alt, double* r, double* h1, double* zh) {
 // Expansions
 // ---------------------------------------------------------------------------
 
-// globe5: MSIS-86 thermospheric expansion of a 150-coefficient set (the
-// arguments of globe7). Keeps MSIS-86's own expansion view.
-// State:    reads csw (sets all switches to 1 first when none is set);
-//           writes lpoly (not apt(2), apt(4) nor the longitude fields),
-//           lpolyi, ttest.
-// Notes:    in the 3-hour Ap mode (switch 9 = -1) with a non-zero decay
-//           rate p(52), p(25) is raised to 1e-4 in place when smaller.
-extern "C" double globe5_(double* yrd, double* sec, double* glat, double* glong, double* stl,
-                          double* f107a, double* f107, double* ap, double* p) {
+// The body of globe5 (below), for a date code whose year part fits, as the
+// model's own integer codes do.
+static double globe5(double* yrd, double* sec, double* glat, double* glong, double* stl,
+                     double* f107a, double* f107, double* ap, double* p) {
   ensure_switches86();
   const double* sw = csw.sw;
   const double* swc = csw.swc;
@@ -236,7 +231,7 @@ extern "C" double globe5_(double* yrd, double* sec, double* glat, double* glong,
   auto pp = [&](int i) { return p[i - 1]; };
   auto P = [&](int n, int m) { return v.plg[m - 1][n - 1]; };
 
-  const int iyr = msis::year_part_of(*yrd * 0.001);
+  const int iyr = static_cast<int>(*yrd * 0.001);
   lpolyi.year_part = iyr;
   v.yday = *yrd - 1000.0 * iyr;
   const double day = v.yday;
@@ -366,6 +361,22 @@ extern "C" double globe5_(double* yrd, double* sec, double* glat, double* glong,
   return g;
 }
 
+// globe5: MSIS-86 thermospheric expansion of a 150-coefficient set (the
+// arguments of globe7). Keeps MSIS-86's own expansion view.
+// State:    reads csw (sets all switches to 1 first when none is set);
+//           writes lpoly (not apt(2), apt(4) nor the longitude fields),
+//           lpolyi, ttest.
+// Failure:  a date code whose year part (yrd * 0.001, truncated) is not a
+//           32-bit integer (not a number, infinite, or beyond): the fill
+//           value -1.0E31; nothing evaluated or kept.
+// Notes:    in the 3-hour Ap mode (switch 9 = -1) with a non-zero decay
+//           rate p(52), p(25) is raised to 1e-4 in place when smaller.
+extern "C" double globe5_(double* yrd, double* sec, double* glat, double* glong, double* stl,
+                          double* f107a, double* f107, double* ap, double* p) {
+  if (!msis::year_part_fits(*yrd * 0.001)) return baddata;
+  return globe5(yrd, sec, glat, glong, stl, f107a, f107, ap, p);
+}
+
 // glob5l: MSIS-86 lower-boundary expansion of a 25-coefficient window, with
 // the place and time of the last globe5 evaluation.
 extern "C" double glob5l_(double* p) {
@@ -433,7 +444,7 @@ extern "C" void gts5_(int* iyd, double* sec, double* alt, double* glat, double* 
   auto ld = [&](int i, int k) { return lower5.lb_dens[k - 1][i - 1]; };
   auto ax = [&](int i, int k) { return pm.aux_coef[k - 1][i - 1]; };
   double yrd = static_cast<double>(*iyd);
-  auto G = [&](double* p) { return globe5_(&yrd, sec, glat, glong, stl, f107a, f107, ap, p); };
+  auto G = [&](double* p) { return globe5(&yrd, sec, glat, glong, stl, f107a, f107, ap, p); };
   auto L = [&](int row) { return glob5l_(&pm.dens_coef[2][row - 1]); };
   double* n2 = pm.dens_coef[2];
 

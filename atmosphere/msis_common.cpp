@@ -53,7 +53,6 @@ struct Section {
 void section_setup(Section& s, double z, int n, const double* zn, const double* tn,
                    const double* tg, double* temp, const char* msg) {
   const double re = parmb.re_eff;
-  n = std::clamp(n, 0, kMaxNodes);
   s.n = n;
   const double z1 = zn[0], z2 = zn[n - 1];
   const double t1 = tn[0], t2 = tn[n - 1];
@@ -226,9 +225,6 @@ void splini(const double* xa, const double* ya, const double* y2a, int n, double
 double densu(double alt, double dlb, double tinf, double tlb, double xm, double alpha, double* tz,
              double zlb, double s2, int mn1, const double* zn1, double* tn1, double* tgn1,
              const char* bad_nodes_msg) {
-  // A section without nodes has no joining altitude to read: nothing to
-  // compute (the models themselves always pass 5 nodes).
-  if (mn1 < 1) return *tz = baddata;
   const double re = parmb.re_eff;
   const double za = zn1[0];
   const double z = std::max(alt, za);
@@ -239,16 +235,18 @@ double densu(double alt, double dlb, double tinf, double tlb, double xm, double 
   *tz = tt;
   double result = *tz;
 
-  Section sec{};
+  // Set up below za only, and read only there (the test before the
+  // integral): left uninitialised, as zero-filling its three 100-node arrays
+  // on each of a point's many profile calls costs a tenth of the model's time.
+  Section sec;
   if (alt < za) {
     // Join the spline to the Bates profile with continuous temperature and
     // gradient at za.
     const double r = (re + zlb) / (re + za);
     tgn1[0] = (tinf - ta) * s2 * (r * r);
     tn1[0] = ta;
-    const int n = std::clamp(mn1, 1, kMaxNodes);
-    const double zs = std::max(alt, zn1[n - 1]);
-    section_setup(sec, zs, n, zn1, tn1, tgn1, tz, bad_nodes_msg);
+    const double zs = std::max(alt, zn1[mn1 - 1]);
+    section_setup(sec, zs, mn1, zn1, tn1, tgn1, tz, bad_nodes_msg);
     result = *tz;
   }
   if (xm == 0.0) return result;
@@ -275,24 +273,18 @@ double densm(double alt, double d0, double xm, double* tz, int mn3, const double
              const double* tn3, const double* tgn3, int mn2, const double* zn2,
              const double* tn2, const double* tgn2, const char* bad_nodes_msg) {
   double result = d0;
-  // A section without nodes has no top altitude to read (the models
-  // always pass 4 and 5 nodes).
-  if (mn2 < 1) return *tz = baddata;
   if (alt <= zn2[0]) {
     // Upper section (stratopause and mesosphere), not extrapolated below its
     // last node.
     Section sec;
-    const int n2 = std::clamp(mn2, 1, kMaxNodes);
-    section_setup(sec, std::max(alt, zn2[n2 - 1]), n2, zn2, tn2, tgn2, tz, bad_nodes_msg);
+    section_setup(sec, std::max(alt, zn2[mn2 - 1]), mn2, zn2, tn2, tgn2, tz, bad_nodes_msg);
     if (xm != 0.0) {
       const double e = std::min(section_exponent(sec, xm), 50.0);
       result = result * (sec.t1 / *tz) * std::exp(-e);
     }
-    if (mn3 < 1) return *tz = baddata;
     if (alt <= zn3[0]) {
       // Lower section (stratosphere and troposphere) down to alt itself.
-      const int n3 = std::clamp(mn3, 1, kMaxNodes);
-      section_setup(sec, alt, n3, zn3, tn3, tgn3, tz, bad_nodes_msg);
+      section_setup(sec, alt, mn3, zn3, tn3, tgn3, tz, bad_nodes_msg);
       if (xm != 0.0) {
         const double e = std::min(section_exponent(sec, xm), 50.0);
         result = result * (sec.t1 / *tz) * std::exp(-e);
@@ -301,6 +293,25 @@ double densm(double alt, double d0, double xm, double* tz, int mn3, const double
   }
   if (xm == 0.0) return *tz;
   return result;
+}
+
+double densu_given(double alt, double dlb, double tinf, double tlb, double xm, double alpha,
+                   double* tz, double zlb, double s2, int mn1, const double* zn1, double* tn1,
+                   double* tgn1, const char* bad_nodes_msg) {
+  // A section without nodes has no joining altitude to read.
+  if (mn1 < 1) return *tz = baddata;
+  return densu(alt, dlb, tinf, tlb, xm, alpha, tz, zlb, s2, std::min(mn1, kMaxNodes), zn1, tn1,
+               tgn1, bad_nodes_msg);
+}
+
+double densm_given(double alt, double d0, double xm, double* tz, int mn3, const double* zn3,
+                   const double* tn3, const double* tgn3, int mn2, const double* zn2,
+                   const double* tn2, const double* tgn2, const char* bad_nodes_msg) {
+  // A section without nodes has no top altitude to read; the lower one is
+  // entered at or below the top of the upper one.
+  if (mn2 < 1 || (mn3 < 1 && alt <= zn2[0])) return *tz = baddata;
+  return densm(alt, d0, xm, tz, std::min(mn3, kMaxNodes), zn3, tn3, tgn3,
+               std::min(mn2, kMaxNodes), zn2, tn2, tgn2, bad_nodes_msg);
 }
 
 double dnet(double* dd, double dm, double zhm, double xmm, double xm, const char* log_error_msg) {

@@ -10,14 +10,13 @@
 
 namespace kest::msis {
 
-// The year part of a scaled year-and-day (yrd / 1000), truncated toward zero.
-// A value that is not a number or lies beyond the 32-bit range has no integer
-// part: 0, which leaves the day part as the whole (non-finite or huge) value,
-// so a non-finite date code gives an expansion that is not a number, as its
-// input (a huge finite one, reachable only through a direct expansion call,
-// gives a finite value without meaning).
-inline int year_part_of(double scaled) {
-  return (scaled > -2147483648.0 && scaled < 2147483648.0) ? static_cast<int>(scaled) : 0;
+// Whether a scaled year-and-day (yrd / 1000) has a year part that the
+// expansions can take, truncated toward zero, as a 32-bit integer: not so for
+// one that is not a number or lies beyond that range. The models pass their
+// integer date code, always within it; the public expansion routines take
+// any double and test it here first.
+inline bool year_part_fits(double scaled) {
+  return scaled > -2147483648.0 && scaled < 2147483648.0;
 }
 
 // Largest node count of one spline section (work arrays of the spline).
@@ -102,8 +101,8 @@ void splini(const double* xa, const double* ya, const double* y2a, int n, double
 
 // Thermospheric temperature profile and diffusive density (Bates profile
 // above zn1(1), spline section below it); xm = 0 returns the temperature.
-// Below zn1(1) it writes tn1(1), tgn1(1), the join to the Bates profile. A
-// node count below 1: the fill value, also in *tz.
+// Below zn1(1) it writes tn1(1), tgn1(1), the join to the Bates profile.
+// Requires 1 <= mn1 <= kMaxNodes (the models pass 5).
 double densu(double alt, double dlb, double tinf, double tlb, double xm, double alpha, double* tz,
              double zlb, double s2, int mn1, const double* zn1, double* tn1, double* tgn1,
              const char* bad_nodes_msg);
@@ -111,11 +110,23 @@ double densu(double alt, double dlb, double tinf, double tlb, double xm, double 
 // Middle- and lower-atmosphere temperature profile and mixed density,
 // carried down from d0 at zn2(1); xm = 0 returns the temperature. Above
 // zn2(1) nothing is computed: the result is d0 (for xm = 0 the caller's
-// *tz) and *tz is left as given. A node count below 1 of the upper section,
-// or of the lower one at or below zn2(1): the fill value, also in *tz.
+// *tz) and *tz is left as given. Requires node counts of 1 to kMaxNodes
+// (the models pass 5 and 4).
 double densm(double alt, double d0, double xm, double* tz, int mn3, const double* zn3,
              const double* tn3, const double* tgn3, int mn2, const double* zn2,
              const double* tn2, const double* tgn2, const char* bad_nodes_msg);
+
+// densu and densm with node counts as a caller of the public routines gives
+// them: a count above kMaxNodes takes the first kMaxNodes nodes; a section
+// without nodes (count below 1; for densm the lower one only at or below
+// zn2(1), where it is entered) gives the fill value, also in *tz, and no
+// node is read.
+double densu_given(double alt, double dlb, double tinf, double tlb, double xm, double alpha,
+                   double* tz, double zlb, double s2, int mn1, const double* zn1, double* tn1,
+                   double* tgn1, const char* bad_nodes_msg);
+double densm_given(double alt, double d0, double xm, double* tz, int mn3, const double* zn3,
+                   const double* tn3, const double* tgn3, int mn2, const double* zn2,
+                   const double* tn2, const double* tgn2, const char* bad_nodes_msg);
 
 // Blend of diffusive density dd and mixed density dm. `log_error_msg` names
 // the routine in the message for non-positive densities; nullptr skips the

@@ -101,7 +101,7 @@ double globe(Generation& gen, double yrd, double sec, double lat, double lon, do
   if (sw[8] > 0.0) c.sw9 = 1.0;
   if (sw[8] < 0.0) c.sw9 = -1.0;
 
-  const int year_part = year_part_of(yrd / 1000.0);
+  const int year_part = static_cast<int>(yrd / 1000.0);
   v.yday = yrd - 1000.0 * year_part;
   v.xlong = lon;
   lpolyi.year_part = year_part;
@@ -280,6 +280,12 @@ double globe(Generation& gen, double yrd, double sec, double lat, double lon, do
     lpoly.slong = before.slong;
   }
   return g;
+}
+
+double globe_given(Generation& gen, double yrd, double sec, double lat, double lon, double tloc,
+                   double f107a, double f107, const double* ap, double* p) {
+  if (!year_part_fits(yrd / 1000.0)) return baddata;
+  return globe(gen, yrd, sec, lat, lon, tloc, f107a, f107, ap, p);
 }
 
 // ---------------------------------------------------------------------------

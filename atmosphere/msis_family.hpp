@@ -120,8 +120,15 @@ struct Generation {
 // Sets all switches to 1 through the generation's setter when no setter ran.
 void ensure_switches(Generation& g);
 
+// Thermospheric expansion G of the coefficient set p. Requires a date code
+// yrd whose year part fits (year_part_fits), as the models' integer codes do.
 double globe(Generation& g, double yrd, double sec, double lat, double lon, double tloc,
              double f107a, double f107, const double* ap, double* p);
+// globe for a date code as a caller of the public routine gives it: one
+// whose year part does not fit (not a number, infinite, beyond the 32-bit
+// years) names no day; the fill value, and nothing is evaluated or kept.
+double globe_given(Generation& g, double yrd, double sec, double lat, double lon, double tloc,
+                   double f107a, double f107, const double* ap, double* p);
 double glob(Generation& g, double* p);
 void thermosphere(Generation& g, int iyd, double sec, double alt, double glat, double glong,
                   double stl, double f107a, double f107, const double* ap, int mass, double* d,

@@ -139,14 +139,14 @@ extern "C" void splini6_(double* xa, double* ya, double* y2a, int* n, double* x,
 extern "C" double densu6_(double* alt, double* dlb, double* tinf, double* tlb, double* xm,
                           double* alpha, double* tz, double* zlb, double* s2, int* mn1,
                           double* zn1, double* tn1, double* tgn1) {
-  return msis::densu(*alt, *dlb, *tinf, *tlb, *xm, *alpha, tz, *zlb, *s2, *mn1, zn1, tn1, tgn1,
+  return msis::densu_given(*alt, *dlb, *tinf, *tlb, *xm, *alpha, tz, *zlb, *s2, *mn1, zn1, tn1, tgn1,
                      kSplintMsg);
 }
 
 extern "C" double densm6_(double* alt, double* d0, double* xm, double* tz, int* mn3,
                           double* zn3, double* tn3, double* tgn3, int* mn2, double* zn2,
                           double* tn2, double* tgn2) {
-  return msis::densm(*alt, *d0, *xm, tz, *mn3, zn3, tn3, tgn3, *mn2, zn2, tn2, tgn2, kSplintMsg);
+  return msis::densm_given(*alt, *d0, *xm, tz, *mn3, zn3, tn3, tgn3, *mn2, zn2, tn2, tgn2, kSplintMsg);
 }
 
 extern "C" double dnet6_(double* dd, double* dm, double* zhm, double* xmm, double* xm) {
@@ -161,10 +161,10 @@ extern "C" double ccor6_(double* alt, double* r, double* h1, double* zh) {
 // atmosphere); they differ from globe7/glob7s in a few terms (no flux factor
 // in T1, a second 3-hour decay apt(3), the longitude harmonics kept with the
 // longitude, other coefficient numbers in glob6s) and glob6s has no marker
-// check.
+// check. globe6 gives the fill value for a date code as globe7 does.
 extern "C" double globe6_(double* yrd, double* sec, double* lat, double* lon, double* tloc,
                           double* f107a, double* f107, double* ap, double* p) {
-  return msis::globe(e90, *yrd, *sec, *lat, *lon, *tloc, *f107a, *f107, ap, p);
+  return msis::globe_given(e90, *yrd, *sec, *lat, *lon, *tloc, *f107a, *f107, ap, p);
 }
 
 extern "C" double glob6s_(double* p) { return msis::glob(e90, p); }

@@ -186,7 +186,7 @@ extern "C" void splini7_(double* xa, double* ya, double* y2a, int* n, double* x,
 extern "C" double densu7_(double* alt, double* dlb, double* tinf, double* tlb, double* xm,
                           double* alpha, double* tz, double* zlb, double* s2, int* mn1,
                           double* zn1, double* tn1, double* tgn1) {
-  return msis::densu(*alt, *dlb, *tinf, *tlb, *xm, *alpha, tz, *zlb, *s2, *mn1, zn1, tn1, tgn1,
+  return msis::densu_given(*alt, *dlb, *tinf, *tlb, *xm, *alpha, tz, *zlb, *s2, *mn1, zn1, tn1, tgn1,
                      kSplintMsg);
 }
 
@@ -196,7 +196,7 @@ extern "C" double densu7_(double* alt, double* dlb, double* tinf, double* tlb, d
 extern "C" double densm7_(double* alt, double* d0, double* xm, double* tz, int* mn3,
                           double* zn3, double* tn3, double* tgn3, int* mn2, double* zn2,
                           double* tn2, double* tgn2) {
-  return msis::densm(*alt, *d0, *xm, tz, *mn3, zn3, tn3, tgn3, *mn2, zn2, tn2, tgn2, kSplintMsg);
+  return msis::densm_given(*alt, *d0, *xm, tz, *mn3, zn3, tn3, tgn3, *mn2, zn2, tn2, tgn2, kSplintMsg);
 }
 
 // dnet7: turbopause blend (dd^a + dm^a)^(1/a), a = zhm/(xmm - xm), of the
@@ -227,11 +227,14 @@ extern "C" double ccor2_(double* alt, double* r, double* h1, double* zh, double*
 // State:    reads csw (sets all switches to 1 first when none is set); keeps
 //           NRLMSISE-00's own expansion view and copies it into lpoly,
 //           lpolyi, ttest.
+// Failure:  a date code whose year part (yrd / 1000, truncated) is not a
+//           32-bit integer (not a number, infinite, or beyond): the fill
+//           value -1.0E31; nothing evaluated or kept.
 // Notes:    in the 3-hour Ap mode (switch 9 = -1) with a non-zero decay rate
 //           p(52), p(25) is raised to 1e-4 in place when smaller.
 extern "C" double globe7_(double* yrd, double* sec, double* lat, double* lon, double* tloc,
                           double* f107a, double* f107, double* ap, double* p) {
-  return msis::globe(nrl, *yrd, *sec, *lat, *lon, *tloc, *f107a, *f107, ap, p);
+  return msis::globe_given(nrl, *yrd, *sec, *lat, *lon, *tloc, *f107a, *f107, ap, p);
 }
 
 // glob7s: lower-atmosphere expansion of the 100-coefficient set p, with the

@@ -1,6 +1,6 @@
-// Evaluation rate of the NRLMSISE-00 full-altitude entry gtd7 at 400 km
-// (thermosphere) and at 50 km (thermosphere at 72.5 km plus the middle-
-// atmosphere splines).
+// Evaluation rate of the full-altitude entries gtd7 (NRLMSISE-00) and gtd6
+// (MSISE-90) at 400 km (thermosphere) and at 50 km (thermosphere at 72.5 km
+// plus the middle-atmosphere splines).
 //
 // Each iteration changes the universal time, so the entry's input cache
 // never short-cuts the evaluation: the figure is the cost of a fresh point, as
@@ -18,7 +18,10 @@
 
 namespace {
 
-void run_gtd7(benchmark::State& state, double alt, bool vary) {
+using Model = void (*)(int*, double*, double*, double*, double*, double*, double*, double*,
+                       double*, int*, double*, double*);
+
+void run_model(benchmark::State& state, Model model, double alt, bool vary) {
   int iyd = 172, mass = 48;
   double sec = 29000.0, glat = 60.0, glong = -70.0, stl = 16.0, f107a = 150.0, f107 = 150.0;
   double ap[7] = {4, 4, 4, 4, 4, 4, 4};
@@ -29,7 +32,7 @@ void run_gtd7(benchmark::State& state, double alt, bool vary) {
       if (sec > 86400.0) sec = 0.0;
     }
     double a = alt;
-    gtd7_(&iyd, &sec, &a, &glat, &glong, &stl, &f107a, &f107, ap, &mass, d, t);
+    model(&iyd, &sec, &a, &glat, &glong, &stl, &f107a, &f107, ap, &mass, d, t);
     benchmark::DoNotOptimize(d);
     benchmark::DoNotOptimize(t);
   }
@@ -60,10 +63,12 @@ void run_driver(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-void BM_gtd7_400km(benchmark::State& s) { run_gtd7(s, 400.0, true); }
-void BM_gtd7_50km(benchmark::State& s) { run_gtd7(s, 50.0, true); }
-void BM_gtd7_400km_cached(benchmark::State& s) { run_gtd7(s, 400.0, false); }
-void BM_gtd7_50km_cached(benchmark::State& s) { run_gtd7(s, 50.0, false); }
+void BM_gtd7_400km(benchmark::State& s) { run_model(s, &gtd7_, 400.0, true); }
+void BM_gtd7_50km(benchmark::State& s) { run_model(s, &gtd7_, 50.0, true); }
+void BM_gtd7_400km_cached(benchmark::State& s) { run_model(s, &gtd7_, 400.0, false); }
+void BM_gtd7_50km_cached(benchmark::State& s) { run_model(s, &gtd7_, 50.0, false); }
+void BM_gtd6_400km(benchmark::State& s) { run_model(s, &gtd6_, 400.0, true); }
+void BM_gtd6_50km(benchmark::State& s) { run_model(s, &gtd6_, 50.0, true); }
 
 }  // namespace
 
@@ -71,6 +76,8 @@ BENCHMARK(BM_gtd7_400km);
 BENCHMARK(BM_gtd7_50km);
 BENCHMARK(BM_gtd7_400km_cached);
 BENCHMARK(BM_gtd7_50km_cached);
+BENCHMARK(BM_gtd6_400km);
+BENCHMARK(BM_gtd6_50km);
 BENCHMARK(run_driver<nrlmsise00_>)->Name("BM_nrlmsise00_driver_400km");
 BENCHMARK(run_driver<msise90_>)->Name("BM_msise90_driver_400km");
 BENCHMARK(run_driver<msis86_>)->Name("BM_msis86_driver_400km");

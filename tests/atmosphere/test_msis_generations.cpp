@@ -1,69 +1,340 @@
-// MSISE-90 and MSIS-86, the three drivers, the isolation of the generations
-// from each other, and physics cross-checks between them.
+// The three MSIS generations side by side: the physical laws each obeys at
+// any place, time and activity (diffusive equilibrium above the turbopause,
+// hydrostatic equilibrium of the mixed lower atmosphere, periodicity in
+// longitude, local time, universal time and day of year, continuity where
+// the profiles join), their agreement with each other at 400 km, their
+// isolation from each other through the shared records, and inputs that are
+// not numbers in their point routines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
-#include <functional>
+#include <cstdio>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
-#include "atmosphere/atmosphere_state.hpp"
-#include "comma_locale.hpp"
 #include "fresh_process.hpp"
 #include "kest/atmosphere.h"
 #include "msis_test_util.hpp"
 
+using msistest::kQuiet;
+using msistest::kStorm;
+using msistest::Output;
+using msistest::Series;
+using msistest::run;
+
 namespace {
 
-// A series of points for the drivers.
-struct Series {
-  std::vector<int> doy;
-  std::vector<double> ut, alt, lat, lon, f107a, f107, ap;
-  void add(int d, double u, double a, double la, double lo, double fa, double f,
-           std::array<double, 7> apv) {
-    doy.push_back(d);
-    ut.push_back(u);
-    alt.push_back(a);
-    lat.push_back(la);
-    lon.push_back(lo);
-    f107a.push_back(fa);
-    f107.push_back(f);
-    ap.insert(ap.end(), apv.begin(), apv.end());
-  }
-  int size() const { return static_cast<int>(doy.size()); }
+using Model = void (*)(int*, double*, double*, double*, double*, double*, double*, double*,
+                       double*, int*, double*, double*);
+using Setter = void (*)(double*);
+
+// k / (1 amu) in the units of the profiles, km cm s^-2 K^-1, as the models
+// hold it (8314.46 J kg^-1 K^-1 rounded to four figures).
+constexpr double kBoltzmannPerAmu = 831.4;
+
+struct Place {
+  int iyd;
+  double sec, glat, glong, f107a, f107, ap;
 };
 
-using Driver = void (*)(int*, int*, int*, double*, double*, double*, double*, double*, double*,
-                        double*, double*, double*);
+// Quiet southern winter night, active northern summer afternoon, equinox
+// storm near the pole.
+const Place kPlaces[] = {{172, 7200.0, -52.3, 121.7, 72.0, 68.5, 5.0},
+                         {190, 55000.0, 33.8, -95.2, 235.0, 251.0, 27.0},
+                         {80, 40000.0, 71.4, 12.9, 160.0, 141.0, 111.0}};
 
-struct Output {
-  std::vector<double> dens, temp;
+struct Out {
+  double d[9];
+  double t[2];
 };
 
-Output run(Driver drv, int nd, Series s, int which_ap) {
-  Output o;
-  o.dens.assign(static_cast<std::size_t>(nd) * s.size(), 0.0);
-  o.temp.assign(2u * s.size(), 0.0);
-  int n = s.size();
-  drv(&n, &which_ap, s.doy.data(), s.ut.data(), s.alt.data(), s.lat.data(), s.lon.data(),
-      s.f107a.data(), s.f107.data(), s.ap.data(), o.dens.data(), o.temp.data());
+Out eval(Model f, const Place& p, double alt, int mass = 48) {
+  int iyd = p.iyd, m = mass;
+  double sec = p.sec, a = alt, glat = p.glat, glong = p.glong;
+  double stl = sec / 3600.0 + glong / 15.0, f107a = p.f107a, f107 = p.f107;
+  double ap[7] = {p.ap, p.ap, p.ap, p.ap, p.ap, p.ap, p.ap};
+  Out o{};
+  f(&iyd, &sec, &a, &glat, &glong, &stl, &f107a, &f107, ap, &m, o.d, o.t);
   return o;
 }
 
-struct Gen {
+void all_switches_on(Setter setter) {
+  std::array<double, 25> sv = msistest::all_on();
+  setter(sv.data());
+}
+
+// The three generations with the number of densities each returns.
+struct GenerationOut {
   const char* name;
-  Driver drv;
+  Model model;
+  Setter setter;
   int nd;
 };
-const Gen kGens[3] = {{"nrlmsise00", &nrlmsise00_, 9}, {"msise90", &msise90_, 8}, {"msis86", &msis86_, 8}};
+const GenerationOut kThreeGenerations[] = {{"NRLMSISE-00", &gtd7_, &tselec7_, 9},
+                                           {"MSISE-90", &gtd6_, &tselec5_, 8},
+                                           {"MSIS-86", &gts5_, &tselec_, 8}};
+
+struct Species {
+  const char* name;
+  int slot;
+  double mass;   // atomic mass units
+  double alpha;  // thermal-diffusion factor
+  double z_from; // km: above every correction of the species
+};
+
+struct Generation {
+  const char* name;
+  Model model;
+  Setter setter;
+  bool own_gravity;  // MSIS-86: 980.665 cm/s2 at 6356.77 km at every latitude
+  Species species[7];
+  int n_species;
+};
+
+}  // namespace
+
+// Above each species' mixing limit, and above the limits of its
+// chemistry and turbopause corrections, its density follows diffusive
+// equilibrium in the model's temperature profile:
+//   d ln n/dz = -(m g(z) / kT + (1 + alpha) d ln T/dz),
+// with g(z) = g_s (1 + z/R)^-2. Centred differences over 0.1 km agree with
+// it to about 4e-8 (truncation); a wrong mass, thermal-diffusion factor or
+// gravity, or a correction left on, shows at 1e-4 or more. NRLMSISE-00's O2
+// carries a photochemical departure correction up to the exosphere, and its
+// anomalous oxygen is not in diffusive equilibrium: neither is listed.
+TEST(MsisLaws, DiffusiveEquilibriumAboveTheCorrections) {
+  const msistest::KeepSettings keep;
+  const Generation gens[] = {
+      {"NRLMSISE-00", &gtd7_, &tselec7_, false,
+       {{"He", 0, 4, -0.38, 210}, {"O", 1, 16, 0, 310}, {"N2", 2, 28, 0, 170},
+        {"Ar", 4, 40, 0.17, 250}, {"H", 6, 1, -0.38, 330}, {"N", 7, 14, 0, 460}},
+       6},
+      {"MSISE-90", &gtd6_, &tselec5_, false,
+       {{"He", 0, 4, -0.4, 210}, {"O", 1, 16, 0, 410}, {"N2", 2, 28, 0, 170},
+        {"O2", 3, 32, 0, 210}, {"Ar", 4, 40, 0, 250}, {"H", 6, 1, -0.4, 330},
+        {"N", 7, 14, 0, 460}},
+       7},
+      {"MSIS-86", &gts5_, &tselec_, true,
+       {{"He", 0, 4, -0.4, 210}, {"O", 1, 16, 0, 410}, {"N2", 2, 28, 0, 160},
+        {"O2", 3, 32, 0, 210}, {"Ar", 4, 40, 0, 250}, {"H", 6, 1, -0.4, 330},
+        {"N", 7, 14, 0, 460}},
+       7}};
+  constexpr double h = 0.05;
+  for (const Generation& g : gens) {
+    all_switches_on(g.setter);
+    for (const Place& p : kPlaces) {
+      double gs = 980.665, re = 6356.77;
+      if (!g.own_gravity) {
+        double lat = p.glat;
+        glatf7_(&lat, &gs, &re);
+      }
+      for (int s = 0; s < g.n_species; ++s) {
+        const Species& sp = g.species[s];
+        for (double z : {sp.z_from, 0.5 * (sp.z_from + 1000.0), 980.0}) {
+          const Out lo = eval(g.model, p, z - h), mid = eval(g.model, p, z),
+                    hi = eval(g.model, p, z + h);
+          const double dlnn = (std::log(hi.d[sp.slot]) - std::log(lo.d[sp.slot])) / (2 * h);
+          const double dlnt = (std::log(hi.t[1]) - std::log(lo.t[1])) / (2 * h);
+          const double gz = gs / ((1 + z / re) * (1 + z / re));
+          const double law = -(sp.mass * gz / (kBoltzmannPerAmu * mid.t[1]) + (1 + sp.alpha) * dlnt);
+          EXPECT_NEAR(dlnn / law, 1.0, 1e-6)
+              << g.name << " " << sp.name << " at " << z << " km, day " << p.iyd;
+        }
+      }
+    }
+  }
+}
+
+// Below the blend into the thermosphere (62.5 km) the atmosphere is fully
+// mixed: N2 follows the hydrostatic law of the mean molecular mass 28.95,
+// d ln n/dz = -(M g / kT + d ln T/dz), and He, O2 and Ar keep fixed ratios
+// to N2. Altitudes between the spline nodes; centred differences over
+// 0.02 km agree to about 3e-7.
+TEST(MsisLaws, HydrostaticMixedAtmosphere) {
+  const msistest::KeepSettings keep;
+  const struct {
+    const char* name;
+    Model model;
+    Setter setter;
+  } gens[] = {{"NRLMSISE-00", &gtd7_, &tselec7_}, {"MSISE-90", &gtd6_, &tselec5_}};
+  constexpr double h = 0.01;
+  for (const auto& g : gens) {
+    all_switches_on(g.setter);
+    for (const Place& p : kPlaces) {
+      double lat = p.glat, gs = 0.0, re = 0.0;
+      glatf7_(&lat, &gs, &re);
+      const Out ref = eval(g.model, p, 12.5);
+      for (double z : {0.5, 5.0, 12.5, 17.5, 26.0, 38.0, 50.0, 58.0, 62.0}) {
+        const Out lo = eval(g.model, p, z - h), mid = eval(g.model, p, z),
+                  hi = eval(g.model, p, z + h);
+        const double dlnn = (std::log(hi.d[2]) - std::log(lo.d[2])) / (2 * h);
+        const double dlnt = (std::log(hi.t[1]) - std::log(lo.t[1])) / (2 * h);
+        const double gz = gs / ((1 + z / re) * (1 + z / re));
+        const double law = -(28.95 * gz / (kBoltzmannPerAmu * mid.t[1]) + dlnt);
+        EXPECT_NEAR(dlnn / law, 1.0, 1e-5) << g.name << " at " << z << " km, day " << p.iyd;
+        for (int k : {0, 3, 4})
+          EXPECT_NEAR(mid.d[k] / mid.d[2], ref.d[k] / ref.d[2], 1e-14 * ref.d[k] / ref.d[2])
+              << g.name << " slot " << k << " at " << z << " km";
+      }
+    }
+  }
+}
+
+// One full turn of longitude, local time or universal time gives the same
+// atmosphere. The models turn them into angles with rounded factors
+// (1.74533e-2 per degree, 0.2618 per hour, 7.2722e-5 per second), so one
+// turn of the argument is 2 pi plus a small phase slip: the result equals
+// that of the argument moved by the slip alone (about 1.5e-4 degrees,
+// 5.6e-5 h and -0.062 s), to rounding. With 2 pi per turn instead, the
+// results differ by up to 1.4e-4.
+TEST(MsisLaws, PeriodicInLongitudeLocalTimeAndUniversalTime) {
+  const msistest::KeepSettings keep;
+  const double pi = std::acos(-1.0);
+  const double slip_lon = 360.0 * (1.74533e-2 - pi / 180.0) / 1.74533e-2;
+  const double slip_stl = 24.0 * (0.2618 - pi / 12.0) / 0.2618;
+  const double slip_sec = 86400.0 * (7.2722e-5 - 2.0 * pi / 86400.0) / 7.2722e-5;
+  const auto& gens = kThreeGenerations;
+  for (const auto& g : gens) {
+    all_switches_on(g.setter);
+    for (const Place& p : kPlaces) {
+      for (double alt : {95.0, 180.0, 420.0}) {
+        auto at = [&](double dlon, double dstl, double dsec) {
+          int iyd = p.iyd, mass = 48;
+          double sec = p.sec + dsec, a = alt, glat = p.glat, glong = p.glong + dlon;
+          double stl = p.sec / 3600.0 + p.glong / 15.0 + dstl, f107a = p.f107a, f107 = p.f107;
+          double ap[7] = {p.ap, p.ap, p.ap, p.ap, p.ap, p.ap, p.ap};
+          Out o{};
+          g.model(&iyd, &sec, &a, &glat, &glong, &stl, &f107a, &f107, ap, &mass, o.d, o.t);
+          return o;
+        };
+        const Out turns[3][2] = {{at(360.0, 0, 0), at(slip_lon, 0, 0)},
+                                 {at(0, 24.0, 0), at(0, slip_stl, 0)},
+                                 {at(0, 0, 86400.0), at(0, 0, slip_sec)}};
+        const char* what[3] = {"longitude", "local time", "universal time"};
+        for (int w = 0; w < 3; ++w) {
+          const Out& a = turns[w][0];
+          const Out& b = turns[w][1];
+          for (int k = 0; k < g.nd; ++k)
+            EXPECT_NEAR(a.d[k], b.d[k], 1e-12 * b.d[k])
+                << g.name << " " << what[w] << " slot " << k << " at " << alt << " km";
+          EXPECT_NEAR(a.t[1], b.t[1], 1e-12 * b.t[1]) << g.name << " " << what[w];
+          EXPECT_NEAR(a.t[0], b.t[0], 1e-12 * b.t[0]) << g.name << " " << what[w];
+        }
+      }
+    }
+  }
+}
+
+namespace {
+
+// Ap modes of the continuity and periodicity laws below: the daily Ap, and
+// the 3-hour history (switch 9 = -1; the places give every slot one value).
+void set_ap_mode(Setter setter, bool history) {
+  std::array<double, 25> sv = msistest::all_on();
+  if (history) sv[8] = -1.0;
+  setter(sv.data());
+}
+
+// |ln a - ln b| over the densities and both temperatures; 0 where both are
+// exactly 0 (a species the model leaves out at that altitude), infinite
+// where only one is.
+double log_step(const Out& a, const Out& b, int nd) {
+  double worst = 0.0;
+  for (int k = 0; k < nd + 2; ++k) {
+    const double x = k < nd ? a.d[k] : a.t[k - nd], y = k < nd ? b.d[k] : b.t[k - nd];
+    if (x == 0.0 && y == 0.0) continue;
+    const double s = (x > 0.0 && y > 0.0) ? std::fabs(std::log(y / x)) : INFINITY;
+    worst = std::max(worst, s);
+  }
+  return worst;
+}
+
+}  // namespace
+
+// Where one piece of a profile hands over to the next without a step of the
+// model's own, the atmosphere is continuous: the nodes of the middle- and
+// lower-atmosphere splines (10, 15, 20, 45, 55 km), the join of their two
+// sections (32.5 km), the start of the blend into the thermosphere
+// (62.5 km), the inner nodes of the lower-thermosphere spline (90, 100,
+// 110 km), and MSIS-86's join of its lower polynomial to the Bates profile
+// (za = 115 km x 1.01885 = 117.16775 km). Across +-1e-7 km every output
+// moves by about 3.3e-7 in its logarithm at most (the steepest,
+// NRLMSISE-00's anomalous oxygen at 90 km, falls by 1.6 per km); a node or
+// section handed over wrongly moves it by 1e-4 or more. The models' own steps are
+// left out: at 72.5 km (the lower-boundary gradient varies only above it;
+// O, H, N and anomalous O start there), at za of the spline models (the
+// exospheric temperature varies only above it), at 300 km (no variations
+// of the lower-thermosphere nodes from there up) and at each species'
+// mixing limit.
+TEST(MsisLaws, ContinuousWhereProfilesJoin) {
+  const msistest::KeepSettings keep;
+  const double spline_joins[] = {10.0, 15.0, 20.0, 32.5, 45.0, 55.0, 62.5, 90.0, 100.0, 110.0};
+  const struct {
+    const char* name;
+    Model model;
+    Setter setter;
+    int nd;
+    std::vector<double> joins;
+  } gens[] = {
+      {"NRLMSISE-00", &gtd7_, &tselec7_, 9, {std::begin(spline_joins), std::end(spline_joins)}},
+      {"MSISE-90", &gtd6_, &tselec5_, 8, {std::begin(spline_joins), std::end(spline_joins)}},
+      {"MSIS-86", &gts5_, &tselec_, 8, {117.16775}}};
+  constexpr double d = 1e-7;
+  for (const auto& g : gens) {
+    for (bool history : {false, true}) {
+      set_ap_mode(g.setter, history);
+      for (const Place& p : kPlaces) {
+        for (double z : g.joins) {
+          const Out below = eval(g.model, p, z - d), at = eval(g.model, p, z),
+                    above = eval(g.model, p, z + d);
+          EXPECT_LE(log_step(below, above, g.nd), 2e-6)
+              << g.name << " at " << z << " km, day " << p.iyd << (history ? ", 3-hour Ap" : "");
+          EXPECT_LE(log_step(below, at, g.nd), 2e-6) << g.name << " at " << z << " km";
+        }
+      }
+    }
+  }
+}
+
+// The seasonal terms turn the day of year into angles of 1.72142e-2 rad per
+// day: 365 days make a turn less 2.3e-6 rad. No year reaches the models, so
+// day 366 of a leap year is day 1 again, moved by that slip, 1.4e-4 day in
+// the annual terms and 2.7e-4 day in the semiannual ones. Over so small a
+// part of a day the atmosphere changes by less than 1e-3 of its change
+// from one day to the next. A year of 365.25 days, or a day 366 held at
+// day 365, gives a difference of a quarter or a whole day's change.
+TEST(MsisLaws, PeriodicInTheDayOfYear) {
+  const msistest::KeepSettings keep;
+  const auto& gens = kThreeGenerations;
+  for (const auto& g : gens) {
+    for (bool history : {false, true}) {
+      set_ap_mode(g.setter, history);
+      for (Place p : kPlaces) {
+        for (double alt : {20.0, 95.0, 180.0, 420.0}) {
+          if (g.model == &gts5_ && alt < 85.0) continue;
+          auto on_day = [&](int day) {
+            p.iyd = day;
+            return eval(g.model, p, alt);
+          };
+          const Out d365 = on_day(365), d366 = on_day(366), d1 = on_day(1), d2 = on_day(2);
+          const double daily = std::max(log_step(d365, d1, g.nd), log_step(d1, d2, g.nd));
+          EXPECT_LE(log_step(d366, d1, g.nd), 1e-3 * daily + 1e-13)
+              << g.name << " at " << alt << " km" << (history ? ", 3-hour Ap" : "");
+        }
+      }
+    }
+  }
+}
+
+namespace {
+
+constexpr const auto& kGens = msistest::kDriverGens;
 
 using kest_test::in_fresh_process;
-
-constexpr std::array<double, 7> kQuiet{4, 4, 4, 4, 4, 4, 4};
-constexpr std::array<double, 7> kStorm{12, 80, 56, 39, 27, 22, 15};
-
 // Steps of the isolation scenario: repeated points (so the caches are
 // reused), other latitudes and local times, both Ap modes.
 std::vector<std::pair<Series, int>> scenario() {
@@ -136,255 +407,6 @@ TEST(MsisGenerations, IsolatedFromEachOther) {
   for (int g = 0; g < 3; ++g) EXPECT_EQ(flatten(mixed[g]), alone[g]) << kGens[g].name;
 }
 
-// MSIS-86 at exactly 85 km is evaluated, just below it all ten outputs get
-// the fill value; the other drivers evaluate down to 0 km.
-TEST(MsisDrivers, Msis86Floor) {
-  const msistest::KeepSettings keep;
-  Series s;
-  s.add(172, 29000, 85.0, 45, 10, 150, 150, kQuiet);
-  s.add(172, 29000, 84.9, 45, 10, 150, 150, kQuiet);
-  s.add(172, 29000, std::nan(""), 45, 10, 150, 150, kQuiet);
-  const Output o = run(&msis86_, 8, s, 1);
-  for (int k = 0; k < 8; ++k) EXPECT_GT(o.dens[k], 0.0) << k;
-  EXPECT_GT(o.temp[1], 100.0);
-  for (int i : {1, 2}) {
-    for (int k = 0; k < 8; ++k) EXPECT_EQ(o.dens[8 * i + k], KEST_FILL);
-    EXPECT_EQ(o.temp[2 * i], KEST_FILL);
-    EXPECT_EQ(o.temp[2 * i + 1], KEST_FILL);
-  }
-  Series g;
-  g.add(172, 29000, 0.0, 45, 10, 150, 150, kQuiet);
-  for (const Gen& gen : {kGens[0], kGens[1]}) {
-    const Output og = run(gen.drv, gen.nd, g, 1);
-    EXPECT_GT(og.dens[2], 1e19) << gen.name;  // N2 at the ground
-    EXPECT_GT(og.temp[1], 200.0) << gen.name;
-  }
-}
-
-// A point with a non-finite input gets the fill value; its neighbours are
-// evaluated as usual.
-TEST(MsisDrivers, NonFiniteInputGivesFill) {
-  const msistest::KeepSettings keep;
-  const double nan = std::nan("");
-  for (const Gen& gen : kGens) {
-    Series s;
-    s.add(172, 29000, 400, 60, -70, 150, 150, kQuiet);
-    s.add(172, 29000, nan, 60, -70, 150, 150, kQuiet);
-    s.add(172, 29000, 400, nan, -70, 150, 150, kQuiet);
-    s.add(172, 29000, 400, 60, INFINITY, 150, 150, kQuiet);
-    s.add(172, nan, 400, 60, -70, 150, 150, kQuiet);
-    s.add(172, 29000, 400, 60, -70, 150, 150, {nan, 4, 4, 4, 4, 4, 4});
-    s.add(172, 29000, 400, 60, -70, 150, 150, kQuiet);
-    const Output o = run(gen.drv, gen.nd, s, 1);
-    for (int i = 1; i <= 5; ++i) {
-      for (int k = 0; k < gen.nd; ++k) EXPECT_EQ(o.dens[gen.nd * i + k], KEST_FILL) << gen.name << i;
-      EXPECT_EQ(o.temp[2 * i], KEST_FILL) << gen.name << i;
-    }
-    for (int k = 0; k < gen.nd; ++k) EXPECT_EQ(o.dens[k], o.dens[gen.nd * 6 + k]) << gen.name;
-  }
-}
-
-// The fill value an earlier stage left in place of a number (a time, an
-// altitude, a place, a flux index or an Ap) gets the fill value, as a
-// non-number does: the model is not run for the point (so no model message
-// either), and the points around it are evaluated as usual. A 3-hour Ap slot
-// is only read with the Ap history.
-TEST(MsisDrivers, FillValueInputGivesFill) {
-  const msistest::KeepSettings keep;
-  const double f = KEST_FILL;
-  const std::array<double, 7> fill_ap1{f, 4, 4, 4, 4, 4, 4}, fill_ap4{4, 4, 4, f, 4, 4, 4};
-  struct Case {
-    const char* what;
-    double ut, alt, lat, lon, f107a, f107;
-    std::array<double, 7> ap;
-    int which_ap;
-    bool fill;
-  } cases[] = {
-      {"UT", f, 400, 60, -70, 150, 150, kQuiet, 1, true},
-      {"altitude", 29000, f, 60, -70, 150, 150, kQuiet, 1, true},
-      {"latitude", 29000, 400, f, -70, 150, 150, kQuiet, 1, true},
-      {"longitude", 29000, 400, 60, f, 150, 150, kQuiet, 1, true},
-      {"F10.7 mean", 29000, 400, 60, -70, f, 150, kQuiet, 1, true},
-      {"F10.7", 29000, 400, 60, -70, 150, f, kQuiet, 1, true},
-      {"daily Ap", 29000, 400, 60, -70, 150, 150, fill_ap1, 1, true},
-      {"3-hour Ap, history used", 29000, 400, 60, -70, 150, 150, fill_ap4, 2, true},
-      {"3-hour Ap, daily Ap used", 29000, 400, 60, -70, 150, 150, fill_ap4, 1, false},
-  };
-  for (const Gen& gen : kGens) {
-    for (const Case& c : cases) {
-      Series s;
-      s.add(172, 29000, 400, 60, -70, 150, 150, kQuiet);
-      s.add(172, c.ut, c.alt, c.lat, c.lon, c.f107a, c.f107, c.ap);
-      s.add(172, 29000, 400, 60, -70, 150, 150, kQuiet);
-      msistest::begin_capture();
-      const Output o = run(gen.drv, gen.nd, s, c.which_ap);
-      EXPECT_EQ(msistest::end_capture(), "") << gen.name << " " << c.what;
-      for (int k = 0; k < gen.nd; ++k) {
-        if (c.fill) {
-          EXPECT_EQ(o.dens[gen.nd + k], KEST_FILL) << gen.name << " " << c.what;
-        } else {
-          EXPECT_EQ(o.dens[gen.nd + k], o.dens[k]) << gen.name << " " << c.what;
-        }
-        EXPECT_EQ(o.dens[2 * gen.nd + k], o.dens[k]) << gen.name << " " << c.what;
-      }
-      for (int k = 0; k < 2; ++k)
-        EXPECT_EQ(o.temp[2 + k], c.fill ? KEST_FILL : o.temp[k]) << gen.name << " " << c.what;
-      EXPECT_GT(o.dens[2], 0.0) << gen.name;
-    }
-  }
-}
-
-// No point is evaluated for a count of 0, yet the switches are set; a count
-// above 100000 stops at 100000 points and says so.
-TEST(MsisDrivers, CountLimits) {
-  const msistest::KeepSettings keep;
-  Series s;
-  s.add(172, 29000, 400, 60, -70, 150, 150, kQuiet);
-  for (const Gen& gen : kGens) {
-    std::vector<double> dens(gen.nd, -3.0), temp(2, -3.0);
-    int n = 0, which = 2;
-    gen.drv(&n, &which, s.doy.data(), s.ut.data(), s.alt.data(), s.lat.data(), s.lon.data(),
-            s.f107a.data(), s.f107.data(), s.ap.data(), dens.data(), temp.data());
-    for (double v : dens) EXPECT_EQ(v, -3.0);
-    EXPECT_EQ(kest::csw.sw[8], -1.0) << gen.name;
-    EXPECT_EQ(kest::cswi.isw, 64999);
-  }
-  const int big = 100000;
-  Series many;
-  many.doy.assign(big + 1, 172);
-  many.ut.assign(big + 1, 29000);
-  many.alt.assign(big + 1, 400);
-  many.lat.assign(big + 1, 60);
-  many.lon.assign(big + 1, -70);
-  many.f107a.assign(big + 1, 150);
-  many.f107.assign(big + 1, 150);
-  many.ap.assign(7 * (big + 1), 4);
-  std::vector<double> dens(9 * (big + 1), -3.0), temp(2 * (big + 1), -3.0);
-  int n = big + 1, which = 1;
-  msistest::begin_capture();
-  nrlmsise00_(&n, &which, many.doy.data(), many.ut.data(), many.alt.data(), many.lat.data(),
-              many.lon.data(), many.f107a.data(), many.f107.data(), many.ap.data(), dens.data(),
-              temp.data());
-  EXPECT_EQ(msistest::end_capture(),
-            " nrlmsise00: more than 100000 points, only the first 100000 evaluated\n");
-  EXPECT_GT(dens[9 * (big - 1) + 2], 0.0);
-  for (int k = 0; k < 9; ++k) EXPECT_EQ(dens[9 * big + k], -3.0);
-  EXPECT_EQ(temp[2 * big], -3.0);
-}
-
-// Each point of a driver call gets the generation's model routine at that
-// point's own inputs as the driver derives them (the bare day of year as date
-// code, local time lon/15 + UT/3600, mass 48, all switches on and switch 9 =
-// -1 for the Ap history), whatever the other points of the call and their
-// order. The models keep caches keyed on their inputs; the points come in
-// families that differ from a base point in one input only (the altitude, on
-// either side of the 72.5 km node, each of the seven Ap slots, either flux,
-// the day, the latitude, and longitude and UT together at the same local
-// time), so that a cache key missing an input would hand a point its
-// neighbour's values.
-TEST(MsisDrivers, EachPointIsTheModelAtItsOwnInputs) {
-  const msistest::KeepSettings keep;
-  using Model = void (*)(int*, double*, double*, double*, double*, double*, double*, double*, double*,
-                         int*, double*, double*);
-  const Model models[3] = {&gtd7_, &gtd6_, &gts5_};           // in the order of kGens
-  void (*const setters[3])(double*) = {&tselec7_, &tselec5_, &tselec_};
-  const double floors[3] = {-1e9, -1e9, 85.0};
-  Series s;
-  const std::array<double, 7> ap0{9, 27, 15, 48, 22, 18, 12};
-  for (double alt : {420.0, 125.0, 88.0, 64.0}) {
-    s.add(172, 29000, alt, 60, -70, 150, 140, ap0);
-    s.add(172, 29000, alt < 72.5 ? 80.0 : alt - 25.0, 60, -70, 150, 140, ap0);
-    s.add(172, 29000, alt < 72.5 ? 40.0 : alt - 50.0, 60, -70, 150, 140, ap0);
-    for (int k = 0; k < 7; ++k) {
-      std::array<double, 7> a = ap0;
-      a[k] += 30.0;
-      s.add(172, 29000, alt, 60, -70, 150, 140, a);
-    }
-    s.add(172, 29000, alt, 60, -70, 190, 140, ap0);
-    s.add(172, 29000, alt, 60, -70, 150, 200, ap0);
-    s.add(173, 29000, alt, 60, -70, 150, 140, ap0);
-    s.add(172, 29000, alt, 35, -70, 150, 140, ap0);
-    s.add(172, 29000 - 3600, alt, 60, -55, 150, 140, ap0);
-    s.add(172, 29000, alt, 60, -70, 150, 140, ap0);  // the base point again
-  }
-  Series r;
-  for (int i = s.size() - 1; i >= 0; --i) {
-    r.add(s.doy[i], s.ut[i], s.alt[i], s.lat[i], s.lon[i], s.f107a[i], s.f107[i],
-          {s.ap[7 * i], s.ap[7 * i + 1], s.ap[7 * i + 2], s.ap[7 * i + 3], s.ap[7 * i + 4],
-           s.ap[7 * i + 5], s.ap[7 * i + 6]});
-  }
-  const int n = s.size();
-  for (int g = 0; g < 3; ++g) {
-    const int nd = kGens[g].nd;
-    for (int which_ap : {1, 2}) {
-      const Output o = run(kGens[g].drv, nd, s, which_ap);
-      const Output b = run(kGens[g].drv, nd, r, which_ap);
-      std::array<double, 25> sv = msistest::all_on();
-      if (which_ap == 2) sv[8] = -1.0;
-      setters[g](sv.data());
-      int evaluated = 0;
-      for (int i = n - 1; i >= 0; --i) {  // the model routine alone, in the other order
-        const std::string at = std::string(kGens[g].name) + " whichAp " + std::to_string(which_ap) +
-                               " point " + std::to_string(i);
-        const int j = n - 1 - i;
-        for (int k = 0; k < nd; ++k) EXPECT_EQ(b.dens[nd * j + k], o.dens[nd * i + k]) << at;
-        for (int k = 0; k < 2; ++k) EXPECT_EQ(b.temp[2 * j + k], o.temp[2 * i + k]) << at;
-        if (!(s.alt[i] >= floors[g])) {
-          EXPECT_EQ(o.temp[2 * i], -1.0e31) << at;  // the fill value below the floor
-          continue;
-        }
-        int iyd = s.doy[i], mass = 48;
-        double sec = s.ut[i], alt = s.alt[i], lat = s.lat[i], lon = s.lon[i], fa = s.f107a[i],
-               f = s.f107[i], stl = lon * (1.0 / 15.0) + sec * (1.0 / 3600.0), d[9] = {}, t[2] = {};
-        std::array<double, 7> ap;
-        for (int k = 0; k < 7; ++k) ap[k] = s.ap[7 * i + k];
-        models[g](&iyd, &sec, &alt, &lat, &lon, &stl, &fa, &f, ap.data(), &mass, d, t);
-        for (int k = 0; k < nd; ++k) EXPECT_EQ(o.dens[nd * i + k], d[k]) << at << " density " << k + 1;
-        for (int k = 0; k < 2; ++k) EXPECT_EQ(o.temp[2 * i + k], t[k]) << at << " temperature " << k + 1;
-        ++evaluated;
-      }
-      EXPECT_GE(evaluated, n / 2) << kGens[g].name;
-    }
-  }
-}
-
-// Only whichAp = 2 selects the 3-hour Ap history.
-TEST(MsisDrivers, OnlyWhichAp2SelectsHistory) {
-  const msistest::KeepSettings keep;
-  Series s;
-  s.add(172, 29000, 400, 60, -70, 150, 150, kStorm);
-  for (const Gen& gen : kGens) {
-    const Output daily = run(gen.drv, gen.nd, s, 1);
-    for (int w : {0, 3, -2}) {
-      const Output o = run(gen.drv, gen.nd, s, w);
-      EXPECT_EQ(o.dens, daily.dens) << gen.name << " " << w;
-      EXPECT_EQ(o.temp, daily.temp) << gen.name << " " << w;
-    }
-    const Output hist = run(gen.drv, gen.nd, s, 2);
-    EXPECT_NE(hist.temp[0], daily.temp[0]) << gen.name;
-    EXPECT_NE(hist.dens[5], daily.dens[5]) << gen.name;
-  }
-}
-
-// The local solar time is lon/15 + UT/3600 as is: -150 degrees at 00:30 UT
-// is -9.5 h, not 14.5 h.
-TEST(MsisDrivers, LocalTimeNotReduced) {
-  const msistest::KeepSettings keep;
-  Series s;
-  s.add(172, 1800, 300, 20, -150, 150, 150, kQuiet);
-  const Output o = run(&nrlmsise00_, 9, s, 1);
-  msistest::set_switches(msistest::all_on());
-  msistest::Point p;
-  p.sec = 1800;
-  p.alt = 300;
-  p.glat = 20;
-  p.glong = -150;
-  p.stl = -9.5;
-  const msistest::Result r = msistest::gtd7(p);
-  for (int k = 0; k < 9; ++k) EXPECT_EQ(o.dens[k], r.d[k]) << k;
-  EXPECT_EQ(o.temp[1], r.t[1]);
-}
-
 // At 400 km for moderate activity the three generations agree within about
 // 10 per cent in mass density and a few per cent in exospheric temperature;
 // MSIS-86 and MSISE-90, which share most thermospheric coefficients, agree
@@ -417,176 +439,36 @@ TEST(MsisGenerations, CrossCheckAt400km) {
   EXPECT_LT(worst[2], 0.05);
 }
 
-TEST(MsisSwitches, SettersOfTheOlderGenerations) {
-  if (kest_test::rerun_alone_unless_first()) return;
+// A longitude that is not a number is not the request (-1000 or less) to
+// leave the longitude and universal-time terms out: they take part and carry
+// it, so the exospheric temperature is not a number either, never the value
+// of a place without longitude. An altitude that is not a number lies in no
+// part of the full-altitude profile: no temperature there (formerly 0 K).
+TEST(MsisHostile, LongitudeOrAltitudeNotANumber) {
   const msistest::KeepSettings keep;
-  std::array<double, 25> back{};
-  tretrv_(back.data());  // zeros before any tselec call
-  for (double v : back) EXPECT_EQ(v, 0.0);
-  std::array<double, 25> sv;
-  sv.fill(1.0);
-  const double vals[] = {2, -1, 3, 0.5, 0, -2};
-  for (int i = 0; i < 6; ++i) sv[i] = vals[i];
-  // MSISE-90: swc 1 only for |value| 1 or 2.
-  tselec5_(sv.data());
-  const double sw5[] = {0, -1, 1, 0.5, 0, -0.0}, swc5[] = {1, 1, 0, 0, 0, 1};
-  for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(kest::csw.sw[i], sw5[i]);
-    EXPECT_EQ(kest::csw.swc[i], swc5[i]);
+  using Entry = void (*)(int*, double*, double*, double*, double*, double*, double*, double*,
+                         double*, int*, double*, double*);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  double sv[25];
+  for (double& s : sv) s = 1.0;
+  tselec7_(sv);
+  struct Case {
+    const char* name;
+    Entry entry;
+    double alt, glong;
+  } cases[] = {{"gtd7", &gtd7_, 400, nan}, {"gtd7", &gtd7_, 50, nan},   {"gts7", &gts7_, 400, nan},
+               {"gtd6", &gtd6_, 400, nan}, {"gtd6", &gtd6_, 50, nan},   {"gts6", &gts6_, 400, nan},
+               {"gts5", &gts5_, 400, nan}, {"gtd7", &gtd7_, nan, -70}, {"gtd6", &gtd6_, nan, -70},
+               {"gtd7", &gtd7_, 400, -1000}};  // the terms asked away: a number
+  for (const Case& c : cases) {
+    int iyd = 172, mass = 48;
+    double sec = 29000, alt = c.alt, glat = 60, glong = c.glong, stl = 16, f107a = 150, f107 = 150;
+    double ap[7] = {4, 4, 4, 4, 4, 4, 4}, d[9] = {}, t[2] = {};
+    c.entry(&iyd, &sec, &alt, &glat, &glong, &stl, &f107a, &f107, ap, &mass, d, t);
+    const bool number_asked = !std::isnan(c.glong) && !std::isnan(c.alt);
+    EXPECT_EQ(std::isfinite(t[1]), number_asked) << c.name << " alt " << c.alt << " glong " << c.glong;
+    EXPECT_EQ(std::isfinite(d[5]), number_asked) << c.name << " alt " << c.alt << " glong " << c.glong;
   }
-  tretrv5_(back.data());
-  EXPECT_EQ(back, sv);
-  // MSIS-86: swc 1 for any non-zero value.
-  tselec_(sv.data());
-  const double swc86[] = {1, 1, 1, 1, 0, 1};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(kest::csw.swc[i], swc86[i]);
-  tretrv_(back.data());
-  EXPECT_EQ(back, sv);
-  // Each setter keeps its own copy.
-  std::array<double, 25> other;
-  other.fill(0.25);
-  tselec7_(other.data());
-  tretrv5_(back.data());
-  EXPECT_EQ(back, sv);
-}
-
-TEST(MsisMessages, OlderGenerationTexts) {
-  double xa[2] = {3, 3}, ya[2] = {1, 2}, y2a[2] = {0, 0}, x = 3, y = 0;
-  int n = 2;
-  msistest::begin_capture();
-  splint6_(xa, ya, y2a, &n, &x, &y);
-  EXPECT_EQ(msistest::end_capture(), " BAD XA INPUT TO SPLINT6\n");
-  double dd = 0, dm = 0, zhm = 28, xmm = 28.95, xm = 16;
-  msistest::begin_capture();
-  EXPECT_EQ(dnet6_(&dd, &dm, &zhm, &xmm, &xm), 1.0);
-  EXPECT_EQ(msistest::end_capture().rfind(" DNET6 LOG ERROR ", 0), 0u);
-  // MSIS-86's blend tests nothing and prints nothing.
-  double dd2 = 3e9, dm2 = 5e9;
-  msistest::begin_capture();
-  const double a = zhm / (xmm - xm);
-  EXPECT_NEAR(dnet_(&dd2, &dm2, &zhm, &xmm, &xm) / std::pow(std::pow(3e9, a) + std::pow(5e9, a), 1 / a),
-              1.0, 1e-12);
-  EXPECT_EQ(msistest::end_capture(), "");
-
-  int iyd = 172, bad = 2;
-  double sec = 29000, alt = 400, lat = 60, lon = -70, stl = 16, fa = 150, f = 150;
-  double ap[7] = {4, 4, 4, 4, 4, 4, 4}, d[8], t[2] = {0, -5};
-  for (double& v : d) v = -7;
-  msistest::begin_capture();
-  gts5_(&iyd, &sec, &alt, &lat, &lon, &stl, &fa, &f, ap, &bad, d, t);
-  EXPECT_EQ(msistest::end_capture(), " MASS    2  NOT VALID\n");
-  for (double v : d) EXPECT_EQ(v, -7.0);  // left as they were
-  EXPECT_EQ(t[1], -5.0);
-  msistest::begin_capture();
-  gts6_(&iyd, &sec, &alt, &lat, &lon, &stl, &fa, &f, ap, &bad, d, t);
-  EXPECT_EQ(msistest::end_capture(), " MASS    2  NOT VALID\n");
-  for (double v : d) EXPECT_EQ(v, 0.0);
-
-  double press = std::nan(""), dd8[8], tt[2], z = 0;
-  msistest::begin_capture();
-  ghp6_(&iyd, &sec, &z, &lat, &lon, &stl, &fa, &f, ap, dd8, tt, &press);
-  EXPECT_EQ(msistest::end_capture().rfind(" GHP6 NOT CONVERGING FOR PRESS", 0), 0u);
-}
-
-// ghp6 finds a pressure level that gtd6 reproduces by p = n k T.
-TEST(Msise90, Ghp6RoundTrip) {
-  const msistest::KeepSettings keep;
-  tselec5_(msistest::all_on().data());
-  int iyd = 172, mass = 48;
-  double sec = 29000, lat = 45, lon = 10, stl = 10, fa = 150, f = 150;
-  double ap[7] = {4, 4, 4, 4, 4, 4, 4};
-  for (double press : {500.0, 3.0, 1e-3, 1e-5}) {
-    double z = 0, d[8], t[2], pr = press;
-    msistest::begin_capture();
-    ghp6_(&iyd, &sec, &z, &lat, &lon, &stl, &fa, &f, ap, d, t, &pr);
-    EXPECT_EQ(msistest::end_capture(), "") << press;
-    gtd6_(&iyd, &sec, &z, &lat, &lon, &stl, &fa, &f, ap, &mass, d, t);
-    const double nsum = d[0] + d[1] + d[2] + d[3] + d[4] + d[6] + d[7];
-    EXPECT_NEAR(std::log10(1.3806e-19 * nsum * t[1]), std::log10(press), 0.00043) << press;
-  }
-  EXPECT_EQ(std::string(kest::datime.ver_date, 28), "12-MAR-90   15:09:04MSISE 90");
-}
-
-// MSISE-90 selectors: H brings N; N2 below 450 km whatever the selector.
-TEST(Msise90, Selectors) {
-  const msistest::KeepSettings keep;
-  tselec5_(msistest::all_on().data());
-  struct Row { double alt; int mass; std::vector<int> nonzero; } rows[] = {
-      {300, 1, {2, 6, 7}}, {500, 1, {6, 7}}, {300, 4, {0, 2}}, {500, 4, {0}}, {300, 49, {1, 2, 3}}};
-  for (const auto& r : rows) {
-    int iyd = 172, m = r.mass;
-    double sec = 29000, alt = r.alt, lat = 60, lon = -70, stl = 16, fa = 150, f = 150;
-    double ap[7] = {4, 4, 4, 4, 4, 4, 4}, d[8], t[2];
-    gtd6_(&iyd, &sec, &alt, &lat, &lon, &stl, &fa, &f, ap, &m, d, t);
-    for (int i = 0; i < 8; ++i) {
-      const bool want = std::find(r.nonzero.begin(), r.nonzero.end(), i) != r.nonzero.end();
-      EXPECT_EQ(d[i] != 0.0, want) << r.alt << " " << r.mass << " " << i;
-    }
-  }
-}
-
-// The MSIS-86 profile: temperature t0 at z0, continuous temperature and
-// density at za, and the temperature alone for mass 0.
-TEST(Msis86, DenssProfile) {
-  double tinf = 1100, tlb = 380, t0 = 185, za = 117.2, z0 = 94.4, r12 = 0.15, zlb = 120, s2 = 0.02;
-  double alpha = 0, xm = 28, dlb = 3e11, tz = 0;
-  auto prof = [&](double alt, double m) {
-    return denss_(&alt, &dlb, &tinf, &tlb, &m, &alpha, &tz, &zlb, &s2, &t0, &za, &z0, &r12);
-  };
-  EXPECT_NEAR(prof(z0, 0), t0, 1e-9);
-  EXPECT_EQ(tz, prof(z0, 0));
-  const double t_above = prof(za + 1e-9, 0), t_below = prof(za - 1e-9, 0);
-  EXPECT_NEAR(t_above, t_below, 1e-6);
-  const double d_above = prof(za + 1e-9, xm), d_below = prof(za - 1e-9, xm);
-  EXPECT_NEAR(d_below / d_above, 1.0, 1e-9);
-  // Hydrostatic: d ln n / dz = -(1/T)(dT/dz)(1 + alpha) - m g / (k T) just below za.
-  const double h = 1e-3, z = 105.0;
-  const double dlnn = (std::log(prof(z + h, xm)) - std::log(prof(z - h, xm))) / (2 * h);
-  const double dT = (prof(z + h, 0) - prof(z - h, 0)) / (2 * h);
-  const double T = prof(z, 0);
-  const double g = 980.665 / std::pow(1 + z / 6356.77, 2);
-  EXPECT_NEAR(dlnn, -dT / T - xm * g / (831.4 * T), 1e-6);
-}
-
-// The MSIS-86 profile's diagnostic line (a negative exospheric temperature
-// makes the temperature at the point negative) writes its numbers with a
-// decimal point also in a host whose locale writes a decimal comma: the very
-// line of the C locale, whose first five numbers read back as the inputs.
-TEST(Msis86, DenssDiagnosticLineInADecimalCommaLocale) {
-  double alt = 300.0, dlb = 3e11, tinf = -4195.25, tlb = 220.5, xm = 28.0, alpha = 0.0, tz = 0.0;
-  double zlb = 120.0, s2 = 0.0155, t0 = 129.75, za = 117.2, z0 = 94.4, r12 = 0.15;
-  auto line = [&] {
-    msistest::begin_capture();
-    denss_(&alt, &dlb, &tinf, &tlb, &xm, &alpha, &tz, &zlb, &s2, &t0, &za, &z0, &r12);
-    return msistest::end_capture();
-  };
-  const std::string plain = line();
-  const double given[5] = {alt, xm, tinf, tlb, t0};
-  const char* p = plain.c_str();
-  for (double g : given) {
-    char* end = nullptr;
-    EXPECT_NEAR(std::strtod(p, &end), g, 5e-7 * std::fabs(g)) << plain;
-    ASSERT_NE(end, p) << plain;
-    p = end;
-  }
-  const kest_test::DecimalCommaLocale comma;
-  if (!comma.active()) GTEST_SKIP() << "no decimal-comma locale can be built here";
-  EXPECT_EQ(line(), plain);
-}
-
-// MSIS-86 computes with its own gravity whatever the later generations
-// leave in the shared gravity record.
-TEST(Msis86, OwnGravity) {
-  const msistest::KeepSettings keep;
-  tselec_(msistest::all_on().data());
-  int iyd = 172, mass = 48;
-  double sec = 29000, alt = 300, lat = 60, lon = -70, stl = 16, fa = 150, f = 150;
-  double ap[7] = {4, 4, 4, 4, 4, 4, 4}, d1[8], t1[2], d2[8], t2[2];
-  gts5_(&iyd, &sec, &alt, &lat, &lon, &stl, &fa, &f, ap, &mass, d1, t1);
-  kest::parmb.gsurf = 970.0;
-  kest::parmb.re_eff = 6300.0;
-  gts5_(&iyd, &sec, &alt, &lat, &lon, &stl, &fa, &f, ap, &mass, d2, t2);
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(d1[i], d2[i]);
 }
 
 // The README example, built by CMake against the public header, runs.
@@ -606,34 +488,3 @@ TEST(MsisExample, BuildsAndRuns) {
   EXPECT_GT(rho[0], 1e4 * rho[1]);
   EXPECT_GT(rho[1], 1e3 * rho[2]);
 }
-
-namespace {
-
-// The three entries: argc ignored, the twelve addresses forwarded to the
-// driver (its outputs reach the caller), 9.9 returned.
-TEST(MsisEntries, ForwardToTheirDrivers) {
-  const msistest::KeepSettings keep;
-  using Entry = float (*)(int, void**);
-  using Driver = void (*)(int*, int*, int*, double*, double*, double*, double*, double*, double*,
-                          double*, double*, double*);
-  const struct {
-    Entry entry;
-    Driver driver;
-  } pairs[] = {{&msis86_idl_, &msis86_}, {&msise90_idl_, &msise90_}, {&nrlmsise00_idl_, &nrlmsise00_}};
-  for (const auto& p : pairs) {
-    for (int argc : {0, 12, -1}) {
-      int n = 1, which = 1, doy = 172;
-      double ut = 29000, alt = 400, lat = 60, lon = -70, fa = 150, f = 150, ap[7] = {4, 4, 4, 4, 4, 4, 4};
-      double d1[9] = {}, t1[2] = {}, d2[9] = {}, t2[2] = {};
-      void* argv[] = {&n, &which, &doy, &ut, &alt, &lat, &lon, &fa, &f, ap, d1, t1};
-      EXPECT_EQ(p.entry(argc, argv), 9.9f);
-      p.driver(&n, &which, &doy, &ut, &alt, &lat, &lon, &fa, &f, ap, d2, t2);
-      for (int k = 0; k < 9; ++k) EXPECT_EQ(d1[k], d2[k]) << k;
-      EXPECT_EQ(t1[0], t2[0]);
-      EXPECT_EQ(t1[1], t2[1]);
-      EXPECT_GT(t1[0], 500.0);  // an exospheric temperature was written
-    }
-  }
-}
-
-}  // namespace

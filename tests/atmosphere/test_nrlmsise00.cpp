@@ -1,9 +1,12 @@
-// NRLMSISE-00: release test cases, profile seams, caches, switches, messages,
-// and the small routines against hand derivations and physical laws.
+// NRLMSISE-00 (atmosphere/nrlmsise00.cpp): release test cases, reference
+// values through the driver and the entries, profile seams, caches, switches,
+// selectors, units, the pressure-level search and the messages.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,8 +16,10 @@
 #include "fresh_process.hpp"
 #include "kest/atmosphere.h"
 #include "msis_test_util.hpp"
+#include "support.hpp"
 
 using msistest::gtd7;
+using msistest::near;
 using msistest::Point;
 using msistest::Result;
 
@@ -75,18 +80,6 @@ TEST(Nrlmsise00, ReleaseTestCases) {
   EXPECT_EQ(cases, 15);
 }
 
-// Gravity of the international formula at the equator, 45 degrees and the pole.
-TEST(Nrlmsise00, Glatf7) {
-  struct Row { double lat, gv, reff; } rows[] = {
-      {0.0, 978.0298, 6334.94}, {45.0, 980.616, 6356.36}, {90.0, 983.2022, 6377.82}};
-  for (auto r : rows) {
-    double gv = 0, reff = 0;
-    glatf7_(&r.lat, &gv, &reff);
-    EXPECT_NEAR(gv, r.gv, 5e-5) << r.lat;
-    EXPECT_NEAR(reff, r.reff, 5e-3) << r.lat;
-  }
-}
-
 // Scale height kT/(mg) of hot oxygen at 550 km with the gravity of 45 degrees.
 TEST(Nrlmsise00, Scalh) {
   const msistest::KeepSettings keep;
@@ -130,7 +123,8 @@ TEST(Nrlmsise00, ContinuousAcrossSeams) {
   EXPECT_EQ(gtd7(p).d[1], 0.0);
 }
 
-// A repeated call returns identical values; the caches only save work.
+// A repeated call returns identical values; the caches only save work, and
+// a call 5 degrees further south, right after, is not given the kept values.
 TEST(Nrlmsise00, RepeatedCallIdentical) {
   for (double alt : {400.0, 90.0, 50.0, 5.0}) {
     Point p;
@@ -138,6 +132,10 @@ TEST(Nrlmsise00, RepeatedCallIdentical) {
     const Result a = gtd7(p), b = gtd7(p);
     EXPECT_EQ(a.d, b.d) << alt;
     EXPECT_EQ(a.t, b.t) << alt;
+    p.glat -= 5.0;
+    const Result south = gtd7(p);
+    EXPECT_NE(south.d[2], a.d[2]) << alt;
+    EXPECT_NE(south.t[1], a.t[1]) << alt;
   }
   // After a detour through other points (other altitude, other day) the first
   // point comes back the same, cached or not.
@@ -174,45 +172,6 @@ TEST(Nrlmsise00, SwitchChangeForcesRecomputation) {
     EXPECT_EQ(on.d, back.d) << alt;
     EXPECT_EQ(on.t, back.t) << alt;
   }
-}
-
-// The input cache of a fresh process: both slots start empty.
-TEST(Nrlmsise00, Vtst7SlotsAndSwitches) {
-  if (kest_test::rerun_alone_unless_first()) return;
-  const msistest::KeepSettings keep;
-  int iyd = 100, slot1 = 1, slot2 = 2;
-  double sec = 0, glat = 10, glong = 20, stl = 1, fa = 150, f = 150;
-  double ap[7] = {4, 4, 4, 4, 4, 4, 4};
-  msistest::set_switches(msistest::all_on());
-  EXPECT_EQ(vtst7_(&iyd, &sec, &glat, &glong, &stl, &fa, &f, ap, &slot1), 1.0);
-  EXPECT_EQ(vtst7_(&iyd, &sec, &glat, &glong, &stl, &fa, &f, ap, &slot1), 0.0);
-  EXPECT_EQ(vtst7_(&iyd, &sec, &glat, &glong, &stl, &fa, &f, ap, &slot2), 1.0);  // own slot
-  ap[6] = 5;
-  EXPECT_EQ(vtst7_(&iyd, &sec, &glat, &glong, &stl, &fa, &f, ap, &slot1), 1.0);
-  auto sv = msistest::all_on();
-  sv[24] = 2;  // sw 0, swc 1: still a change
-  msistest::set_switches(sv);
-  EXPECT_EQ(vtst7_(&iyd, &sec, &glat, &glong, &stl, &fa, &f, ap, &slot1), 1.0);
-  EXPECT_EQ(vtst7_(&iyd, &sec, &glat, &glong, &stl, &fa, &f, ap, &slot1), 0.0);
-}
-
-TEST(Nrlmsise00, Tselec7Mapping) {
-  const msistest::KeepSettings keep;
-  std::array<double, 25> sv = msistest::all_on();
-  // value -> (sw, swc)
-  struct Row { double v, sw, swc; } rows[] = {{2, 0, 1},   {-1, -1, 1}, {3, 1, 0},  {0.5, 0.5, 0},
-                                              {0, 0, 0},   {1, 1, 1},   {-2, -0.0, 1}, {-3, -1, 0}};
-  for (std::size_t i = 0; i < std::size(rows); ++i) sv[i] = rows[i].v;
-  kest::cswi.isw = 0;
-  msistest::set_switches(sv);
-  EXPECT_EQ(kest::cswi.isw, 64999);
-  for (std::size_t i = 0; i < std::size(rows); ++i) {
-    EXPECT_EQ(kest::csw.sw[i], rows[i].sw) << rows[i].v;
-    EXPECT_EQ(kest::csw.swc[i], rows[i].swc) << rows[i].v;
-  }
-  std::array<double, 25> back{};
-  tretrv7_(back.data());
-  EXPECT_EQ(back, sv);
 }
 
 // Before any switch setting the model runs with every switch on.
@@ -382,12 +341,9 @@ TEST(Nrlmsise00, InvalidMassMessage) {
 TEST(Nrlmsise00, Glob7sWrongParameterSetStops) {
   double p[100] = {};
   p[99] = 3.0;
-  EXPECT_EXIT(
-      {
-        dup2(2, 1);
-        glob7s_(p);
-      },
-      testing::ExitedWithCode(1), "^ WRONG PARAMETER SET FOR GLOB7S       2.0       3.0\n$");
+  const kest_test::Outcome o = kest_test::in_child([&] { glob7s_(p); });
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, " WRONG PARAMETER SET FOR GLOB7S       2.0       3.0\n");
 }
 
 // glob7s accepts a set with 0 in word 100 and marks it with 2.
@@ -400,144 +356,6 @@ TEST(Nrlmsise00, Glob7sMarksSet) {
   set[99] = 0.0;
   EXPECT_EQ(glob7s_(set), g);
   EXPECT_EQ(set[99], 2.0);
-}
-
-TEST(Nrlmsise00, SplintBadNodesMessage) {
-  double xa[2] = {1, 1}, ya[2] = {1, 2}, y2a[2] = {0, 0}, x = 1, y = 0;
-  int n = 2;
-  msistest::begin_capture();
-  splint7_(xa, ya, y2a, &n, &x, &y);
-  EXPECT_EQ(msistest::end_capture(), " BAD XA INPUT TO SPLINT7\n");
-}
-
-// With end slopes given, the cubic spline reproduces a cubic polynomial
-// exactly; its integral is the polynomial's integral.
-TEST(Nrlmsise00, SplineReproducesCubic) {
-  auto f = [](double x) { return 0.5 * x * x * x - 2 * x * x + x - 3; };
-  auto df = [](double x) { return 1.5 * x * x - 4 * x + 1; };
-  auto F = [](double x) { return 0.125 * x * x * x * x - 2.0 / 3 * x * x * x + 0.5 * x * x - 3 * x; };
-  double x[5] = {-1.3, 0.0, 0.4, 1.7, 2.385}, y[5], y2[5];
-  for (int i = 0; i < 5; ++i) y[i] = f(x[i]);
-  int n = 5;
-  double yp1 = df(x[0]), ypn = df(x[4]);
-  spline7_(x, y, &n, &yp1, &ypn, y2);
-  for (double xv : {-1.3, -0.61, 0.4, 1.173, 2.0, 2.385}) {
-    double v = 0, vi = 0;
-    splint7_(x, y, y2, &n, &xv, &v);
-    splini7_(x, y, y2, &n, &xv, &vi);
-    EXPECT_NEAR(v, f(xv), 1e-12) << xv;
-    EXPECT_NEAR(vi, F(xv) - F(x[0]), 1e-12) << xv;
-  }
-  // Natural spline: zero second derivatives at both ends.
-  double big = 1e30;
-  spline7_(x, y, &n, &big, &big, y2);
-  EXPECT_EQ(y2[0], 0.0);
-  EXPECT_EQ(y2[4], 0.0);
-}
-
-// Isothermal atmosphere (tinf = tlb, flat nodes): both the Bates part and the
-// spline part of densu7 give the barometric law in geopotential height.
-TEST(Nrlmsise00, Densu7IsothermalBarometricLaw) {
-  const msistest::KeepSettings keep;
-  kest::parmb.gsurf = 979.5;
-  kest::parmb.re_eff = 6345.0;
-  const double T = 830.0, zlb = 120.0, xm = 16.0, dlb = 3.7e9;
-  double zn[5] = {123.435, 110, 100, 90, 72.5}, tn[5] = {0, T, T, T, T}, tgn[2] = {0, 0};
-  const double R = 6345.0, glb = 979.5 / std::pow(1 + zlb / R, 2);
-  for (double alt : {600.0, 200.0, 123.435, 115.0, 95.0, 80.0}) {
-    double a = alt, d = dlb, tinf = T, tlb = T, m = xm, alpha = 0, tz = 0, zl = zlb, s2 = 0.0213;
-    int n = 5;
-    const double got = densu7_(&a, &d, &tinf, &tlb, &m, &alpha, &tz, &zl, &s2, &n, zn, tn, tgn);
-    const double zeta = (alt - zlb) * (R + zlb) / (R + alt);
-    EXPECT_NEAR(got / (dlb * std::exp(-xm * glb * zeta / (831.4 * T))), 1.0, 1e-12) << alt;
-    EXPECT_NEAR(tz, T, 1e-9) << alt;
-  }
-  // The spline joins the Bates profile: its top node takes the Bates values.
-  EXPECT_EQ(tn[0], T);
-  EXPECT_EQ(tgn[0], 0.0);
-}
-
-// The Bates temperature profile above za, in closed form.
-TEST(Nrlmsise00, Densu7BatesTemperature) {
-  const msistest::KeepSettings keep;
-  kest::parmb.gsurf = 980.0;
-  kest::parmb.re_eff = 6356.0;
-  double zn[5] = {123.435, 110, 100, 90, 72.5}, tn[5] = {-1, 240, 195, 187, 213}, tgn[2] = {-1, -2};
-  for (double alt : {130.0, 400.0, 1000.0}) {
-    double a = alt, d = 1, tinf = 1100, tlb = 386, m = 0, alpha = 0, tz = 0, zl = 120, s2 = 0.02;
-    int n = 5;
-    const double got = densu7_(&a, &d, &tinf, &tlb, &m, &alpha, &tz, &zl, &s2, &n, zn, tn, tgn);
-    const double zeta = (alt - 120) * (6356 + 120) / (6356 + alt);
-    EXPECT_NEAR(got, 1100 - (1100 - 386) * std::exp(-0.02 * zeta), 1e-9);
-    EXPECT_EQ(got, tz);
-  }
-  EXPECT_EQ(tn[0], -1.0);  // untouched above za
-  EXPECT_EQ(tgn[0], -1.0);
-}
-
-// densm7 in an isothermal middle atmosphere: barometric law from 72.5 km down
-// through both sections, and below the last node by extrapolation.
-TEST(Nrlmsise00, Densm7IsothermalBarometricLaw) {
-  const msistest::KeepSettings keep;
-  kest::parmb.gsurf = 980.2;
-  kest::parmb.re_eff = 6360.0;
-  const double T = 250.0, R = 6360.0, xm = 28.95, d0 = 2.2e15;
-  double zn2[4] = {72.5, 55, 45, 32.5}, tn2[4] = {T, T, T, T}, tg2[2] = {0, 0};
-  double zn3[5] = {32.5, 20, 15, 10, 0}, tn3[5] = {T, T, T, T, T}, tg3[2] = {0, 0};
-  const double g72 = 980.2 / std::pow(1 + 72.5 / R, 2);
-  for (double alt : {72.5, 60.0, 32.5, 12.0, 0.0, -0.4}) {
-    double a = alt, d = d0, m = xm, tz = 0;
-    int n3 = 5, n2 = 4;
-    const double got = densm7_(&a, &d, &m, &tz, &n3, zn3, tn3, tg3, &n2, zn2, tn2, tg2);
-    const double zeta = (alt - 72.5) * (R + 72.5) / (R + alt);
-    EXPECT_NEAR(got / (d0 * std::exp(-xm * g72 * zeta / (831.4 * T))), 1.0, 1e-12) << alt;
-    EXPECT_NEAR(tz, T, 1e-9);
-  }
-  // Above the top node: d0 returned, tz untouched.
-  double a = 80, d = d0, m = xm, tz = -5;
-  int n3 = 5, n2 = 4;
-  EXPECT_EQ(densm7_(&a, &d, &m, &tz, &n3, zn3, tn3, tg3, &n2, zn2, tn2, tg2), d0);
-  EXPECT_EQ(tz, -5.0);
-}
-
-// The corrections and the mixing blend against their closed forms.
-TEST(Nrlmsise00, CorrectionsAndBlend) {
-  double alt = 105, r = -0.73, h1 = 12.5, zh = 105, h2 = 4.2;
-  EXPECT_NEAR(ccor7_(&alt, &r, &h1, &zh), std::exp(r / 2), 1e-15);
-  EXPECT_EQ(ccor2_(&alt, &r, &h1, &zh, &h1), ccor7_(&alt, &r, &h1, &zh));
-  double far = zh + 70.0001 * h1;
-  EXPECT_EQ(ccor7_(&far, &r, &h1, &zh), 1.0);
-  far = zh - 70.0001 * h1;
-  EXPECT_EQ(ccor7_(&far, &r, &h1, &zh), std::exp(r));
-  // One scale far below, the other not: the formula is used.
-  double mixed = zh - 71 * h2;
-  double h1b = 100;
-  EXPECT_NEAR(ccor2_(&mixed, &r, &h1b, &zh, &h2),
-              std::exp(r / (1 + 0.5 * (std::exp((mixed - zh) / h1b) + std::exp((mixed - zh) / h2)))),
-              1e-15);
-
-  double dd = 3.1e10, dm = 3.1e10, zhm = 28, xmm = 28.95, xm = 16;
-  const double a = zhm / (xmm - xm);
-  EXPECT_NEAR(dnet7_(&dd, &dm, &zhm, &xmm, &xm) / (dd * std::pow(2.0, 1 / a)), 1.0, 1e-14);
-  // (dd^a + dm^a)^(1/a) for unequal densities.
-  double dd2 = 1e9, dm2 = 4e9;
-  EXPECT_NEAR(dnet7_(&dd2, &dm2, &zhm, &xmm, &xm) / std::pow(std::pow(1e9, a) + std::pow(4e9, a), 1 / a),
-              1.0, 1e-12);
-}
-
-TEST(Nrlmsise00, Dnet7NonPositiveDensities) {
-  double zhm = 28, xmm = 28.95, xm = 4;
-  struct Row { double dd, dm, result, dd_after; } rows[] = {
-      {0, 0, 1, 1}, {5, 0, 5, 5}, {0, 7, 7, 0}, {-2, 7, 7, -2}, {5, -1, 5, 5}};
-  for (auto r : rows) {
-    double dd = r.dd, dm = r.dm;
-    msistest::begin_capture();
-    const double v = dnet7_(&dd, &dm, &zhm, &xmm, &xm);
-    const std::string out = msistest::end_capture();
-    EXPECT_EQ(out.rfind(" DNET7 LOG ERROR ", 0), 0u) << out;
-    EXPECT_EQ(v, r.result);
-    EXPECT_EQ(dd, r.dd_after);
-  }
 }
 
 // Switch 15 off from the start: no mixed N2 density exists; the densities
@@ -635,4 +453,227 @@ TEST(Nrlmsise00, GravityWithoutLatitudeAndMarkers) {
   }
   for (const auto& set : kest::parm7.tlow_coef) EXPECT_EQ(set[99], 2.0);
   for (const auto& set : kest::parm7.tmid_coef) EXPECT_EQ(set[99], 2.0);
+}
+
+// The expected values below come from the reference evaluator
+// tests/reference/atmosphere/msis_reference.py, written apart from the
+// library's code from the models' published formulas and coefficients
+// (data/msis), carrying its state from call to call as the models do;
+// msistest::near gives the tolerance. Running the evaluator checks every
+// value of these tables.
+
+namespace {
+
+using RefPoint = msistest::DriverRefPoint<9>;
+
+// Daily Ap. The first point, 32.5 km, is the top node of the lowest spline
+// section and the first evaluation of the process (each test runs in its own).
+const RefPoint kDaily[] = {
+    {172, 29000, 32.5, 60, -70, 150, 150,
+     {4, 4, 4, 4, 4, 4, 4},
+     {1455669061381.19, 0, 2.1691697185714646e+17, 5.819231604011668e+16, 2594652358869257.5, 1.3345771262242652e-05, 0, 0, 0},
+     {1027.3184649, 244.6872058740768}},
+    {15, 3600, 0, -90, 0, 70, 65,
+     {3, 3, 3, 3, 3, 3, 3},
+     {145115740813656.03, 0, 2.1624466646448673e+19, 5.801195667242786e+18, 2.586610577914958e+17, 0.0013304407813767454, 0, 0, 0},
+     {1027.3184649, 261.4562304370967}},
+    {81, 43200, 10, 25, 350, 180, 200,
+     {12, 12, 12, 12, 12, 12, 12},
+     {46946462704899.48, 0, 6.995741545601586e+18, 1.8767475844385375e+18, 8.367956249771338e+16, 0.00043041153339929734, 0, 0, 0},
+     {1027.3184649, 230.2481346962667}},
+    {300, 80000, 45, -45, -170, 220, 250,
+     {30, 30, 30, 30, 30, 30, 30},
+     {232485251579.14572, 0, 3.4643861102705184e+16, 9293908618022720, 414392544580008.06, 2.1314562985052873e-06, 0, 0, 0},
+     {1027.3184649, 266.2107764958394}},
+    {190, 50000, 62.5, 70, 100, 120, 110,
+     {8, 8, 8, 8, 8, 8, 8},
+     {33521998443.209957, 0, 4995290884317921, 1340086685535968.8, 59751171912768.81, 3.0733422543984516e-07, 0, 0, 0},
+     {1027.3184649, 258.48275510608914}},
+    {240, 20000, 68, 89.9, -120, 160, 170,
+     {50, 50, 50, 50, 50, 50, 50},
+     {13231851811.931286, 0, 1972011734340530.2, 521591016243831.06, 23578222318676.258, 1.209317020164763e-07, 0, 0, 0},
+     {1027.3184649, 232.63251769394108}},
+    {100, 0, 72.5, 0, 200, 150, 150,
+     {20, 20, 20, 20, 20, 20, 20},
+     {6947988963.198262, 7028955.542882484, 1024453297851967.2, 265554840499333.12, 12225329454028.234, 6.25346706099713e-08, 7.354910315619147e-31, 60414.771195861955, 4.877240284597206e-63},
+     {1027.3184649, 207.21401083345233}},
+    {355, 70000, 90, -75, 45, 90, 95,
+     {100, 100, 100, 100, 100, 100, 100},
+     {448960318.79219234, 122067086368.45074, 70156369315409.54, 17990861341480.84, 811410143672.4247, 4.273665438890814e-09, 71756557.43097603, 132741.7407893585, 4.5223617884306876e-49},
+     {1027.3184649, 132.88463237754672}},
+    {120, 10000, 123.435, 35, -30, 200, 230,
+     {15, 15, 15, 15, 15, 15, 15},
+     {20985377.10941279, 60625283858.67813, 254838230903.59546, 23832176228.189606, 1073604612.0352094, 1.4792543523182502e-11, 1728750.2051448838, 2592572.589408043, 2.3240882759226964e-31},
+     {1027.3184649, 432.7639182075849}},
+    {200, 60000, 200, -60, 300, 250, 280,
+     {150, 150, 150, 150, 150, 150, 150},
+     {9953136.988816686, 5786820273.846933, 5991391249.134676, 239218942.4391829, 7004325.199457752, 4.4860107351497295e-13, 28032.157557064646, 137036531.98011696, 1.2326289304527924e-08},
+     {1357.4010062837651, 1228.976950785235}},
+    {280, 40000, 300, 90, -150, 140, 120,
+     {60, 60, 60, 60, 60, 60, 60},
+     {3857239.8748264005, 522347800.93171793, 309413366.5024096, 14250452.392787432, 167098.00580001733, 2.916835582186277e-14, 47372.353884873286, 5141777.302842328, 15.763667593652086},
+     {1200.9616355391481, 1182.0739638951102}},
+    {50, 85000, 500, 10, 120, 100, 80,
+     {6, 6, 6, 6, 6, 6, 6},
+     {2531265.9984208182, 3773017.9762741607, 11474.494516629797, 128.01840506959562, 0.034963306177900895, 1.1926611881304228e-16, 247571.40449825057, 55768.04810006329, 4737.472952979998},
+     {728.3183532816126, 728.3174504753079}},
+    {330, 15000, 1000, -30, -179, 280, 300,
+     {250, 250, 250, 250, 250, 250, 250},
+     {1006428.0039203186, 5661691.639250329, 40875.90577264118, 89.78751557126171, 0.5947542839453146, 1.7992598741138206e-16, 6882.698980491396, 901576.1248593304, 300588.2975991791},
+     {1909.4425281399438, 1909.387779891673}},
+};
+const RefPoint kHistory[] = {
+    {172, 29000, 20, 60, -70, 150, 150,
+     {30, 50, 80, 120, 60, 40, 20},
+     {9902439631881.53, 0, 1.4756150803313997e+18, 3.958632576005046e+17, 1.7650569783384038e+16, 9.078690876335814e-05, 0, 0, 0},
+     {1027.3184649, 225.27280295867098}},
+    {60, 7200, 55, -80, 30, 140, 160,
+     {5, 3, 9, 15, 12, 8, 6},
+     {65983774616.651146, 0, 9832592421774586, 2637789568989468.5, 117612554253056.7, 6.049481894034697e-07, 0, 0, 0},
+     {1027.3184649, 262.95847870148845}},
+    {150, 40000, 110, 75, -100, 90, 85,
+     {100, 200, 150, 90, 60, 40, 20},
+     {6056872.3248136295, 21991002454.630917, 661286670782.7295, 143959341502.15033, 5598330253.153512, 3.933958534712128e-11, 4006008.1797672627, 156924.9386478187, 3.1967067037584756e-37},
+     {1027.3184649, 434.0774566357139}},
+    {270, 70000, 400, 5, 170, 210, 230,
+     {30, 50, 80, 120, 60, 40, 20},
+     {9418243.56882751, 372950263.3850861, 19229588.036340486, 189662.56140411424, 1579.672999988506, 1.0965116250191772e-14, 38999.249606492645, 4001048.242445559, 1221.8104618553152},
+     {1093.1960764539099, 1092.4915022042553}},
+    {10, 500, 800, -89, 250, 75, 70,
+     {2, 3, 4, 2, 3, 4, 2},
+     {61770.79640305774, 20438.726593576153, 7.476979448067399, 0.029323317712713536, 2.1013798094580663e-06, 1.0820720936197142e-18, 65548.91197370554, 856.3315620809814, 26063.274920017102},
+     {868.034615597904, 868.0346046937642}},
+};
+
+}  // namespace
+
+TEST(Nrlmsise00Reference, DailyAp) { msistest::check_driver_points(&nrlmsise00_, 1, kDaily); }
+
+TEST(Nrlmsise00Reference, ApHistory) { msistest::check_driver_points(&nrlmsise00_, 2, kHistory); }
+
+namespace {
+
+// One call of gtd7_ (or gtd7d_) at the given point, compared with the
+// expected densities and temperatures.
+struct EntryCase {
+  bool drag;  // gtd7d_: mass density with anomalous oxygen
+  int iyd;
+  double sec, alt, glat, glong, stl, f107a, f107;
+  std::array<double, 9> d;
+  std::array<double, 2> t;
+};
+
+void check_entry(const EntryCase& c, const char* what) {
+  double ap[7] = {10, 20, 40, 80, 30, 15, 9};
+  int iyd = c.iyd, mass = 48;
+  double sec = c.sec, alt = c.alt, glat = c.glat, glong = c.glong, stl = c.stl;
+  double f107a = c.f107a, f107 = c.f107, d[9] = {}, t[2] = {};
+  (c.drag ? gtd7d_ : gtd7_)(&iyd, &sec, &alt, &glat, &glong, &stl, &f107a, &f107, ap, &mass, d,
+                            t);
+  for (int k = 0; k < 9; ++k)
+    EXPECT_TRUE(near(d[k], c.d[k])) << what << " density " << k + 1 << ": " << d[k] << " vs "
+                                    << c.d[k];
+  for (int k = 0; k < 2; ++k)
+    EXPECT_TRUE(near(t[k], c.t[k])) << what << " temperature " << k + 1 << ": " << t[k]
+                                    << " vs " << c.t[k];
+}
+
+// Switch settings with values 0, 2, 3, 0.5 and -1 (3-hour Ap), then switch 9
+// set to 0 after -1: the Ap terms are off but the longitude-Ap term keeps its
+// 3-hour form. Then all switches on again: longitude -1000 (no longitude and
+
+}  // namespace
+
+// Switch settings with values 0, 2, 3, 0.5 and -1 (3-hour Ap), then switch 9
+// set to 0 after -1: the Ap terms are off but the longitude-Ap term keeps its
+// 3-hour form. Then all switches on again: longitude -1000 (no longitude and
+// UT terms) with a negative local time, and gtd7d at 600 km.
+TEST(Nrlmsise00Reference, SwitchSettingsAndVariants) {
+  const msistest::KeepSettings keep;
+  double sv[25];
+  for (double& s : sv) s = 1.0;
+  sv[1] = 0.0;   // no latitude-independent term; gravity at 45 degrees
+  sv[4] = 3.0;   // main switch on, cross terms off
+  sv[6] = 2.0;   // main switch off, cross terms on
+  sv[8] = -1.0;  // 3-hour Ap history
+  sv[13] = 0.5;
+  tselec7_(sv);
+  check_entry({false, 45, 30000, 50, -70, 10, 30.7, 130, 140,
+               {165841390406.61993, 0, 2.471290568025785e+16, 6629731206842773, 295603421294404.25, 1.5204563460866535e-06, 0, 0, 0},
+               {1027.3184649, 271.55318720067385}},
+              "3-hour Ap, mixed switches, 50 km");
+  check_entry({false, 45, 30000, 300, -70, 10, 30.7, 130, 140,
+               {1087764.9293545226, 413728485.31998605, 276578970.6995798, 11254507.758098302, 152891.7830716154, 2.4669151848906188e-14, 69900.52140406027, 9027644.58641604, 22.516665421764138},
+               {1294.6304615915299, 1240.3776574994338}},
+              "3-hour Ap, mixed switches, 300 km");
+  for (double& s : sv) s = 1.0;
+  sv[8] = 0.0;
+  tselec7_(sv);
+  check_entry({false, 45, 30000, 300, -70, 10, 30.7, 130, 140,
+               {1884101.1630547685, 414812066.33779943, 182297310.67035693, 6132450.402270873, 60514.875981763056, 1.994849143853343e-14, 86749.10977279984, 4968828.238578411, 66.28251254853886},
+               {1107.5655067485723, 1088.1332236205135}},
+              "switch 9 = 0 after -1, 300 km");
+  check_entry({false, 45, 30000, 25, -70, 10, 30.7, 130, 140,
+               {4301855752081.927, 0, 6.410423549309056e+17, 1.7197243255731405e+17, 7667828128506027, 3.9439996626688016e-05, 0, 0, 0},
+               {1027.3184649, 231.38354425548758}},
+              "switch 9 = 0 after -1, 25 km");
+  for (double& s : sv) s = 1.0;
+  tselec7_(sv);
+  check_entry({false, 210, 50000, 150, 40, -1000, -3.5, 170, 160,
+               {4410719.116554582, 12849804516.32862, 30790345094.30133, 1834634094.64952, 74324758.71386673, 1.8753030913848623e-12, 293463.85610757594, 19636060.10023061, 9.710273142175266e-21},
+               {1144.5475896329274, 733.8985871089762}},
+              "longitude -1000, 150 km");
+  check_entry({true, 210, 50000, 600, 40, 75, 18, 170, 160,
+               {656558.8127738489, 11283169.402199497, 177446.71218653905, 1282.3730396353176, 2.257414070386289, 3.260408046311156e-16, 37566.93351055305, 545396.6081915874, 35651.49763887656},
+               {1255.4219990659112, 1254.4162857330616}},
+              "gtd7d, 600 km");
+}
+
+// ghp7: altitude of a pressure level, all switches on.
+TEST(Nrlmsise00Reference, PressureLevels) {
+  const double cases[][2] = {{1e-3, 92.0299199408974}, {10.0, 31.84711596748234}, {1013.25, 0.11911601087127707}};
+  for (const auto& c : cases) {
+    int iyd = 210;
+    double sec = 50000, glat = 40, glong = 75, stl = 18, f107a = 170, f107 = 160;
+    double ap[7] = {10, 20, 40, 80, 30, 15, 9}, d[9] = {}, t[2] = {}, alt = 0.0, press = c[0];
+    ghp7_(&iyd, &sec, &alt, &glat, &glong, &stl, &f107a, &f107, ap, d, t, &press);
+    EXPECT_NEAR(alt, c[1], 1e-11 * std::fabs(c[1])) << press << " mb";
+  }
+}
+
+// A thermosphere entry as the very first model call of the process (see
+// msistest::check_first_thermosphere_call), for gts7 at the release test
+// point at 400 km (published 1250.54 K and He 6.665E+05 cm-3); the exospheric
+// temperature and He 6.665177E+05 to seven digits are those of the reference
+// evaluator. Each test runs in its own process.
+TEST(Nrlmsise00Reference, FirstThermosphereCallRunsWithSwitchesOn) {
+  if (kest_test::rerun_alone_unless_first()) return;
+  msistest::check_first_thermosphere_call(&gts7_, &gtd7_, 1250.5399435607994, 6.665177e5);
+}
+
+// Each parameter switch of the MSIS generations (15 to 22) governs its own
+// quantity: turbopause mixing and corrections, exospheric temperature,
+// lower-boundary temperature, lower-thermosphere nodes, lower-boundary
+// gradient, middle-atmosphere nodes, lower-boundary densities, stratosphere
+// nodes. With every switch on, a switch read at the wrong index goes
+// unnoticed; here each is turned off alone, at an altitude where its quantity
+// acts.
+namespace {
+
+// Densities He, O, N2, O2, Ar, mass density, H, N, anomalous O; temperatures.
+const msistest::SwitchRow kNrlmsise00[] = {
+    {15, 100.0, {40202656.44930518, 755461434620.0255, 9635499009210.0, 2791205245802.267, 236473976036.10107, 6.321002230285724e-10, 150821.47092898644, 8873128879.845045, 1.600806484067702e-42}, {1027.3184649, 218.2112960564899}},
+    {16, 400.0, {2764025.5040811556, 167082078.98874128, 12349261.005266123, 152140.7124884202, 1349.719339332691, 5.146252058864355e-15, 37582.7167313397, 4645935.315414259, 10705.518660827307}, {1027.3184649, 1026.971930371126}},
+    {17, 400.0, {3019165.7548438557, 273913019.72685546, 31506609.51488408, 449813.1128304708, 5272.790152723583, 8.948337613422276e-15, 36754.761378864125, 7075221.165638383, 10705.518660827312}, {1200.2910183650877, 1198.606683297134}},
+    {18, 100.0, {140551393.4243315, 548239852210.711, 13250496536815.336, 2599613161693.7183, 136513942587.52643, 7.776012855622231e-10, 19663409.602212846, 568710.6462840505, 2.054125825104215e-42}, {1027.3184649, 183.23448000000005}},
+    {19, 400.0, {2751260.385344795, 205127422.31023854, 19805196.621178884, 266725.83289617253, 2755.932445886449, 6.528191431030087e-15, 34991.83641343137, 5455405.763888564, 10705.518660827312}, {1200.2910183650877, 1194.511962825156}},
+    {20, 50.0, {119776451194.33139, 0.0, 1.7848524628405208e+16, 4788223702062265.0, 213495127342668.9, 1.0981267395530107e-06, 0.0, 0.0, 0.0}, {1027.3184649, 264.9004963029429}},
+    {21, 400.0, {3659922.18862576, 188141538.5762254, 17718486.79873782, 169065.249118293, 1553.085520512944, 5.9194310563462486e-15, 75549.98662454842, 2810901.813010725, 2724.592246995071}, {1200.2910183650877, 1198.2813350445388}},
+    {22, 20.0, {10494556592061.299, 0.0, 1.563849570845051e+18, 4.195339243706018e+17, 1.8705986641663076e+16, 9.621551731230653e-05, 0.0, 0.0, 0.0}, {1027.3184649, 211.74881699999997}},
+};
+
+}  // namespace
+
+TEST(MsisParameterSwitches, Nrlmsise00) {
+  msistest::check_switch_rows(&gtd7_, &tselec7_, 9, kNrlmsise00);
 }

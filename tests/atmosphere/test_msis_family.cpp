@@ -1,16 +1,24 @@
-// The full-altitude entries (gtd7, gtd6) below 72.5 km, called again for the
-// same place and time after a direct thermosphere call (gts7, gts6) for
-// another point: the second call gives what it gives made alone, first in a
-// fresh process. Between the two entry calls the thermosphere rewrites the
-// lower-thermosphere nodes and the expansion values that the entry's
-// middle-atmosphere nodes are built from.
+// The full-altitude bodies of MSISE-90 and NRLMSISE-00
+// (atmosphere/msis_family.cpp), through gtd6 and gtd7: the middle-atmosphere
+// nodes of an entry call are the point's own after a direct thermosphere call
+// for another point, and the top node of the lowest spline section needs no
+// earlier call below it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 
 #include "fresh_process.hpp"
 #include "kest/atmosphere.h"
+#include "msis_test_util.hpp"
+
+// Entry calls (gtd7, gtd6) below 72.5 km, called again for the same place and
+// time after a direct thermosphere call (gts7, gts6) for another point: the
+// second call gives what it gives made alone, first in a fresh process.
+// Between the two entry calls the thermosphere rewrites the
+// lower-thermosphere nodes and the expansion values that the entry's
+// middle-atmosphere nodes are built from.
 
 namespace {
 
@@ -69,3 +77,29 @@ INSTANTIATE_TEST_SUITE_P(Msis, EntryAfterThermosphere, ::testing::ValuesIn(kCase
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// At 32.5 km the lower spline section contributes only its top node, so the
+// result is the same whatever the call history; a first call there must not
+// read node temperatures that no call has set yet. MSISE-90 and NRLMSISE-00
+// share this profile.
+TEST(MsisTopOfLowerSection, FirstCallEqualsCallAfterLowerOne) {
+  if (kest_test::rerun_alone_unless_first()) return;
+  using Entry = void (*)(int*, double*, double*, double*, double*, double*, double*, double*,
+                         double*, int*, double*, double*);
+  for (Entry f : {Entry(&gtd6_), Entry(&gtd7_)}) {
+    int iyd = 172, mass = 48;
+    double sec = 29000.0, glat = 60.0, glong = -70.0, stl = 11.3, f107a = 150.0, f107 = 150.0;
+    double ap[7] = {4, 4, 4, 4, 4, 4, 4};
+    double top = 32.5, low = 20.0;
+    double d1[9] = {}, t1[2] = {}, d2[9] = {}, t2[2] = {}, dl[9] = {}, tl[2] = {};
+    f(&iyd, &sec, &top, &glat, &glong, &stl, &f107a, &f107, ap, &mass, d1, t1);
+    f(&iyd, &sec, &low, &glat, &glong, &stl, &f107a, &f107, ap, &mass, dl, tl);
+    f(&iyd, &sec, &top, &glat, &glong, &stl, &f107a, &f107, ap, &mass, d2, t2);
+    for (int k = 0; k < 8; ++k) {
+      EXPECT_TRUE(std::isfinite(d1[k])) << k;
+      EXPECT_EQ(d1[k], d2[k]) << k;
+    }
+    EXPECT_TRUE(std::isfinite(t1[1]));
+    EXPECT_EQ(t1[1], t2[1]);
+  }
+}
