@@ -13,10 +13,14 @@
 // Input record  (A20,2X,A19,1X,I4,1X,F8.2): epoch text, time text, tag, lon.
 // Output record (A,2H, ,A,1H,,I4,3(1H,,F12.3),1P,8(1H,,E14.6),0P), 205 chars.
 //
-// Output: "position.tmp" is written under a temporary name beside it, created
-// before anything is read or computed, and renamed onto "position.tmp" only
-// when every line is written; a run that fails leaves any earlier
-// "position.tmp" as it was and no temporary file.
+// Output: "position.tmp" is opened before anything is read or computed. A new
+// name or a regular file (also one reached through symbolic links) is written
+// under a temporary name beside the file and renamed onto it only when every
+// line is written, so that a link stays a link; a run that fails leaves any
+// earlier file as it was and no temporary file. A FIFO, a character device or
+// another file that is not regular is written in place from its start (a
+// FIFO waits for its reader before the run goes on). A directory of that name
+// is refused at once.
 //
 // Input lines are read by length: a byte that is a control character (other
 // than carriage returns ending the line) makes the record malformed, so a NUL
@@ -30,8 +34,8 @@
 // missing ("Error opening epoch file"), unreadable ("Error reading epoch
 // file: " and the reason) or holding more than kMaxRecords records: a
 // message on standard error. Each: exit status 1, "position.tmp" untouched.
-// The temporary file not creatable: "Error opening position file: " and the
-// reason, before "epoch.tmp" is read. A failed write (disk full, file-size
+// "position.tmp" not openable (a directory, an unwritable folder): "Error
+// opening position file: " and the reason, before "epoch.tmp" is read. A failed write (disk full, file-size
 // limit): "Error writing position file: " and the reason. Both exit status 1.
 #include <cerrno>
 #include <cmath>
@@ -208,16 +212,17 @@ void compute_selected() {
                sel.maginput, &sel.lm[1], &sel.lstar[1], &sel.blocal[1], &sel.bmin[1], &sel.xj[1], &sel.mlt[1]);
 }
 
-// Creates the temporary file of "position.tmp", so that a directory that
-// cannot take the output is found before any reading or computing.
+// Opens "position.tmp" (its temporary file, or the file itself when it is not
+// a regular file), so that an output that cannot be written is found before
+// any reading or computing.
 void open_position_file() {
   if (!kest::fio::atomic_open(position_out, "position.tmp")) file_error("Error opening position file", errno);
 }
 
-// Writes every record's line to the temporary file and renames it onto
-// "position.tmp". On a failed write the temporary file is removed (by the
-// exit handler of the output, or by atomic_commit when the flush, close or
-// rename fails) and "position.tmp" keeps what it held.
+// Writes every record's line and commits the output (a temporary file is
+// renamed onto "position.tmp"). On a failed write a temporary file is removed
+// (by the exit handler of the output, or by atomic_commit when the flush,
+// close or rename fails) and "position.tmp" keeps what it held.
 void write_position_file() {
   std::FILE* f = position_out.file;
   char line[256];
