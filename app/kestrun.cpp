@@ -26,7 +26,8 @@
 // than carriage returns ending the line) makes the record malformed, so a NUL
 // byte, a binary file or a file with CR-only line ends is refused rather than
 // read as fewer or blank records. Characters past column 55 are not examined
-// otherwise.
+// otherwise. An empty line, or one of blanks only, is passed over: no record,
+// no output line, not counted against the 100000 records.
 //
 // Failure: a malformed record, an EPOCH text that is not a number (in any
 // record) or a selected record's EPOCH value outside the years 0000-9999: a
@@ -151,7 +152,9 @@ void read_record(const char* padded, long line_no, int n) {
 // Reads "epoch.tmp" line by line, by length: a line ends at LF or at the end
 // of the file; carriage returns directly before the end are dropped (CR LF
 // files). Only the first 55 characters are kept; every byte of the line is
-// checked for control characters. The loop ends at the end of the file.
+// checked for control characters. An empty or all-blank line (an edited
+// file's last line, a spacer) is no record: it gets no output line and is
+// not counted against kMaxRecords. The loop ends at the end of the file.
 void read_epoch_file() {
   std::FILE* f = std::fopen("epoch.tmp", "r");
   if (f == nullptr) kest::stop_stderr({"Error opening epoch file"});
@@ -160,16 +163,11 @@ void read_epoch_file() {
   int c = std::getc(f);
   while (c != EOF) {
     ++line_no;
-    if (rec.count >= kMaxRecords) {
-      char text[128];
-      std::snprintf(text, sizeof text, "epoch.tmp holds more than %d records, the most one run can take",
-                    kMaxRecords);
-      kest::stop_stderr({text});
-    }
     std::memset(padded, ' ', 55);
     padded[55] = '\0';
     long long col = 0;       // characters of the line so far
     long long cr_run = 0;    // carriage returns just read, not yet placed
+    bool blank = true;       // nothing but blanks so far
     for (; c != EOF && c != '\n'; c = std::getc(f)) {
       if (c == '\r') {
         ++cr_run;
@@ -187,11 +185,19 @@ void read_epoch_file() {
         std::snprintf(text, sizeof text, "control character (code %d) at character %lld", c, col);
         input_error(line_no, text);
       }
+      if (c != ' ') blank = false;
       if (col <= 55) padded[col - 1] = static_cast<char>(c);
+    }
+    if (c == '\n') c = std::getc(f);
+    if (blank) continue;
+    if (rec.count >= kMaxRecords) {
+      char text[128];
+      std::snprintf(text, sizeof text, "epoch.tmp holds more than %d records, the most one run can take",
+                    kMaxRecords);
+      kest::stop_stderr({text});
     }
     read_record(padded, line_no, rec.count);
     ++rec.count;
-    if (c == '\n') c = std::getc(f);
   }
   if (std::ferror(f)) file_error("Error reading epoch file", errno);
   std::fclose(f);

@@ -150,7 +150,8 @@ TEST_F(Kestrun, MalformedRecordsAreRefusedWithTheirLineNumber) {
       {record(kE0, "2004-03-15T00:00:00", "   8", "  -75.20") +
            record("                 abc", "2004-03-15T00:10:00", "   9", "  -75.20"),
        "epoch.tmp, line 2: EPOCH text (characters 1-20) is not a number\n"},
-      {record(kE0, "2004-03-15T00:00:00", "   8", "  -75.20") + "\n",
+      // Blank up to column 55 but not beyond: a record, and a broken one.
+      {record(kE0, "2004-03-15T00:00:00", "   8", "  -75.20") + std::string(60, ' ') + "x\n",
        "epoch.tmp, line 2: EPOCH text (characters 1-20) is not a number\n"},
       // A NUL byte once hid the rest of its line and the next record.
       {record(kE0, "2004-03-15T00:00:00", "   8", "  -75.20") +
@@ -178,9 +179,10 @@ TEST_F(Kestrun, MalformedRecordsAreRefusedWithTheirLineNumber) {
   }
 }
 
-TEST_F(Kestrun, LineEndsAndLongLinesReadAsPlainLines) {
-  // CR LF line ends, a last line without its LF and text past column 55 (also
-  // beyond any line buffer) give the same output as the plain LF file.
+TEST_F(Kestrun, LineEndsBlankLinesAndLongLinesReadAsPlainLines) {
+  // CR LF line ends, a last line without its LF, text past column 55 (also
+  // beyond any line buffer), and empty or all-blank lines anywhere (no
+  // records) give the same output as the plain LF file.
   const std::string a = record(kE0, "2004-03-15T00:00:00", "   8", "  -75.20");
   const std::string b = record("    63246528600000.0", "2004-03-15T00:10:00", "   9", "   19.20");
   const auto body = [](const std::string& rec) { return rec.substr(0, rec.size() - 1); };
@@ -193,8 +195,17 @@ TEST_F(Kestrun, LineEndsAndLongLinesReadAsPlainLines) {
       a + body(b),
       body(a) + "\r\n" + body(b) + "\r",
       body(a) + " trailing note" + std::string(5000, 'x') + "\n" + b,
+      a + b + "\n",                                   // a trailing empty line
+      a + b + "\n\n  \n",                            // several, one of blanks
+      a + b + "   ",                                  // a last blank line without LF
+      a + "   \n" + b,                                // an all-blank line in the middle
+      a + std::string(5000, ' ') + "\n" + b,          // a long one
+      "\n" + a + "\n" + b,                            // empty lines before records
+      body(a) + "\r\n\r\n" + body(b) + "\r\n\r\n",  // CR LF empty lines
+      body(a) + "\r\n  \r\n" + body(b) + "\r\n",      // a CR LF blank line
   };
   for (const auto& v : variants) {
+    SCOPED_TRACE(v.substr(v.size() > 70 ? v.size() - 70 : 0));
     write_input(v);
     const RunResult r = run();
     EXPECT_EQ(r.status, 0) << r.err;
@@ -353,7 +364,8 @@ TEST_F(Kestrun, ClosedStandardOutputLeavesTheResultAsItIs) {
 }
 
 // A file of exactly 100000 records fills every slot: all are taken and the
-// last one, the only whole hour, gets the line it gets alone.
+// last one, the only whole hour, gets the line it gets alone. Blank lines
+// among them and after them are no records and do not count.
 TEST_F(Kestrun, ExactlyOneHundredThousandRecordsAreTaken) {
   const std::string last = record(kE0, "2004-03-15T00:00:00", "9999", "   19.20");
   write_input(last);
@@ -363,13 +375,16 @@ TEST_F(Kestrun, ExactlyOneHundredThousandRecordsAreTaken) {
 
   std::string text;
   const std::string line = record("    63246527400000.0", "2004-03-14T23:50:00", "   8", "  -75.20");
-  text.reserve(line.size() * 100000);
+  text.reserve(line.size() * 100000 + 16);
   for (int i = 0; i < 99999; ++i) text += line;
-  write_input(text + last);
-  const RunResult r = run();
-  EXPECT_EQ(r.status, 0) << r.err;
-  ASSERT_EQ(r.lines.size(), 100000u);
-  EXPECT_EQ(r.lines.back(), alone.lines[0]);
+  for (const std::string blanks : {"", "\n"}) {
+    SCOPED_TRACE("blank lines: " + std::to_string(blanks.size()));
+    write_input(blanks.empty() ? text + last : "  \n" + text + last + blanks);
+    const RunResult r = run();
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 100000u);
+    EXPECT_EQ(r.lines.back(), alone.lines[0]);
+  }
 }
 
 TEST_F(Kestrun, MoreThan100000RecordsAreRefused) {
