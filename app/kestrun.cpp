@@ -34,9 +34,10 @@
 // message on standard error naming "epoch.tmp" and the line. "epoch.tmp"
 // missing ("Error opening epoch file"), unreadable ("Error reading epoch
 // file: " and the reason) or holding more than kMaxRecords records: a
-// message on standard error. Each: exit status 1, "position.tmp" untouched.
-// "position.tmp" not openable (a directory, an unwritable folder): "Error
-// opening position file: " and the reason, before "epoch.tmp" is read. A failed write (disk full, file-size
+// message on standard error. Each: exit status 1, an earlier "position.tmp"
+// untouched. "position.tmp" not openable (a directory, an unwritable
+// folder): the line "Error opening position file" and the reason on the next
+// line, before "epoch.tmp" is read. A failed write (disk full, file-size
 // limit): "Error writing position file: " and the reason. Both exit status 1.
 #include <cerrno>
 #include <cmath>
@@ -222,7 +223,9 @@ void compute_selected() {
 // a regular file), so that an output that cannot be written is found before
 // any reading or computing.
 void open_position_file() {
-  if (!kest::fio::atomic_open(position_out, "position.tmp")) file_error("Error opening position file", errno);
+  // The message as a line of its own, the system's reason on the next.
+  if (!kest::fio::atomic_open(position_out, "position.tmp"))
+    kest::stop_stderr({"Error opening position file", std::strerror(errno)});
 }
 
 // Writes every record's line and commits the output (a temporary file is

@@ -226,7 +226,7 @@ TEST_F(Kestrun, FailedOutputLeavesEarlierResultAndNoTemporaryFile) {
       {ten, "ulimit -f 1 &&", "Error writing position file: File too large\n"},
       // A working directory that cannot take a file (removed under the run,
       // which holds even for root): found before anything is read.
-      {ten, "mkdir gone && cd gone && rmdir ../gone &&", "Error opening position file: No such file or directory\n"},
+      {ten, "mkdir gone && cd gone && rmdir ../gone &&", "Error opening position file\nNo such file or directory\n"},
       // A malformed record.
       {ten + "x\n", "", "epoch.tmp, line 11: EPOCH text (characters 1-20) is not a number\n"},
   };
@@ -301,7 +301,7 @@ TEST_F(Kestrun, PositionFileThatIsADirectoryIsRefusedBeforeAnyRecord) {
     for (const char* name : {"position.tmp", "folder"}) fs::remove_all(file(name));
     const RunResult r = run(before);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Error opening position file: Is a directory\n");
+    EXPECT_EQ(r.err, "Error opening position file\nIs a directory\n");
     EXPECT_TRUE(fs::is_directory(file("position.tmp")));
     EXPECT_TRUE(fs::is_empty(file("position.tmp")));
     EXPECT_EQ(temp_files(), 0);
