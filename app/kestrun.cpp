@@ -13,25 +13,31 @@
 // Input record  (A20,2X,A19,1X,I4,1X,F8.2): epoch text, time text, tag, lon.
 // Output record (A,2H, ,A,1H,,I4,3(1H,,F12.3),1P,8(1H,,E14.6),0P), 205 chars.
 //
-// Output: "position.tmp" is written under a temporary name beside it, created
-// before anything is read or computed, and renamed onto "position.tmp" only
-// when every line is written; a run that fails leaves any earlier
-// "position.tmp" as it was and no temporary file.
+// Output: "position.tmp" is opened before anything is read or computed. A new
+// name or a regular file (also one reached through symbolic links) is written
+// under a temporary name beside the file and renamed onto it only when every
+// line is written, so that a link stays a link; a run that fails leaves any
+// earlier file as it was and no temporary file. A FIFO, a character device or
+// another file that is not regular is written in place from its start (a
+// FIFO waits for its reader before the run goes on). A directory of that name
+// is refused at once.
 //
 // Input lines are read by length: a byte that is a control character (other
 // than carriage returns ending the line) makes the record malformed, so a NUL
 // byte, a binary file or a file with CR-only line ends is refused rather than
 // read as fewer or blank records. Characters past column 55 are not examined
-// otherwise.
+// otherwise. An empty line, or one of blanks only, is passed over: no record,
+// no output line, not counted against the 100000 records.
 //
 // Failure: a malformed record, an EPOCH text that is not a number (in any
 // record) or a selected record's EPOCH value outside the years 0000-9999: a
 // message on standard error naming "epoch.tmp" and the line. "epoch.tmp"
 // missing ("Error opening epoch file"), unreadable ("Error reading epoch
 // file: " and the reason) or holding more than kMaxRecords records: a
-// message on standard error. Each: exit status 1, "position.tmp" untouched.
-// The temporary file not creatable: "Error opening position file: " and the
-// reason, before "epoch.tmp" is read. A failed write (disk full, file-size
+// message on standard error. Each: exit status 1, an earlier "position.tmp"
+// untouched. "position.tmp" not openable (a directory, an unwritable
+// folder): the line "Error opening position file" and the reason on the next
+// line, before "epoch.tmp" is read. A failed write (disk full, file-size
 // limit): "Error writing position file: " and the reason. Both exit status 1.
 #include <cerrno>
 #include <cmath>
@@ -147,7 +153,9 @@ void read_record(const char* padded, long line_no, int n) {
 // Reads "epoch.tmp" line by line, by length: a line ends at LF or at the end
 // of the file; carriage returns directly before the end are dropped (CR LF
 // files). Only the first 55 characters are kept; every byte of the line is
-// checked for control characters. The loop ends at the end of the file.
+// checked for control characters. An empty or all-blank line (an edited
+// file's last line, a spacer) is no record: it gets no output line and is
+// not counted against kMaxRecords. The loop ends at the end of the file.
 void read_epoch_file() {
   std::FILE* f = std::fopen("epoch.tmp", "r");
   if (f == nullptr) kest::stop_stderr({"Error opening epoch file"});
@@ -156,16 +164,11 @@ void read_epoch_file() {
   int c = std::getc(f);
   while (c != EOF) {
     ++line_no;
-    if (rec.count >= kMaxRecords) {
-      char text[128];
-      std::snprintf(text, sizeof text, "epoch.tmp holds more than %d records, the most one run can take",
-                    kMaxRecords);
-      kest::stop_stderr({text});
-    }
     std::memset(padded, ' ', 55);
     padded[55] = '\0';
     long long col = 0;       // characters of the line so far
     long long cr_run = 0;    // carriage returns just read, not yet placed
+    bool blank = true;       // nothing but blanks so far
     for (; c != EOF && c != '\n'; c = std::getc(f)) {
       if (c == '\r') {
         ++cr_run;
@@ -183,11 +186,19 @@ void read_epoch_file() {
         std::snprintf(text, sizeof text, "control character (code %d) at character %lld", c, col);
         input_error(line_no, text);
       }
+      if (c != ' ') blank = false;
       if (col <= 55) padded[col - 1] = static_cast<char>(c);
+    }
+    if (c == '\n') c = std::getc(f);
+    if (blank) continue;
+    if (rec.count >= kMaxRecords) {
+      char text[128];
+      std::snprintf(text, sizeof text, "epoch.tmp holds more than %d records, the most one run can take",
+                    kMaxRecords);
+      kest::stop_stderr({text});
     }
     read_record(padded, line_no, rec.count);
     ++rec.count;
-    if (c == '\n') c = std::getc(f);
   }
   if (std::ferror(f)) file_error("Error reading epoch file", errno);
   std::fclose(f);
@@ -208,16 +219,19 @@ void compute_selected() {
                sel.maginput, &sel.lm[1], &sel.lstar[1], &sel.blocal[1], &sel.bmin[1], &sel.xj[1], &sel.mlt[1]);
 }
 
-// Creates the temporary file of "position.tmp", so that a directory that
-// cannot take the output is found before any reading or computing.
+// Opens "position.tmp" (its temporary file, or the file itself when it is not
+// a regular file), so that an output that cannot be written is found before
+// any reading or computing.
 void open_position_file() {
-  if (!kest::fio::atomic_open(position_out, "position.tmp")) file_error("Error opening position file", errno);
+  // The message as a line of its own, the system's reason on the next.
+  if (!kest::fio::atomic_open(position_out, "position.tmp"))
+    kest::stop_stderr({"Error opening position file", std::strerror(errno)});
 }
 
-// Writes every record's line to the temporary file and renames it onto
-// "position.tmp". On a failed write the temporary file is removed (by the
-// exit handler of the output, or by atomic_commit when the flush, close or
-// rename fails) and "position.tmp" keeps what it held.
+// Writes every record's line and commits the output (a temporary file is
+// renamed onto "position.tmp"). On a failed write a temporary file is removed
+// (by the exit handler of the output, or by atomic_commit when the flush,
+// close or rename fails) and "position.tmp" keeps what it held.
 void write_position_file() {
   std::FILE* f = position_out.file;
   char line[256];

@@ -40,6 +40,7 @@
 #include "kest.h"
 #include "orbit/sgp4_elements.hpp"
 #include "radiation/crres_fixture.hpp"
+#include "support.hpp"
 
 namespace {
 
@@ -665,12 +666,13 @@ bool same(const Values& a, const Values& b) {
 
 TEST(CrossEntryState, EveryCallGivesItsValueMadeAlone) {
   if (kest_test::rerun_alone_unless_first()) return;
-  crres_test::TempDir dir;
-  scratch = dir.path;
+  kest_test::ScratchDir dir;
+  ASSERT_TRUE(dir.ok());
+  scratch = dir.path + "/";
   write_table(scratch + "crresele_Average.txt", 10, 86);
-  std::ofstream(scratch + "delta.tle")
-      << "1 06251U 62025E   06176.82412014  .00008885  00000-0  12808-3 0  3985\n"
-         "2 06251  58.0579  54.0425 0030035 139.1568 221.1854 15.56387291  6774\n";
+  kest_test::write_file(scratch + "delta.tle",
+                        "1 06251U 62025E   06176.82412014  .00008885  00000-0  12808-3 0  3985\n"
+                        "2 06251  58.0579  54.0425 0030035 139.1568 221.1854 15.56387291  6774\n");
 
   const std::vector<Call> calls = valid_calls();
   const std::vector<Call> hostile = hostile_calls();

@@ -1,7 +1,8 @@
-// The batch program end to end: each case runs kestrun in a fresh temporary
+// The batch program end to end: each case runs kestrun in a fresh scratch
 // folder on a small "epoch.tmp" and reads "position.tmp" back field by field.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,10 +10,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support.hpp"
 
 namespace fs = std::filesystem;
 
@@ -20,52 +22,51 @@ namespace {
 
 struct RunResult {
   int status = -1;
-  std::string err;
+  std::string out;  // standard output
+  std::string err;  // standard error
   bool has_output = false;
-  std::vector<std::string> lines;
+  std::vector<std::string> lines;  // of "position.tmp"
 };
+
+// Long enough for the largest runs here under the sanitizers.
+constexpr kest_test::ChildLimits kSlowRun{600};
 
 class Kestrun : public testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/kestrun_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { ASSERT_TRUE(dir_.ok()); }
 
-  void write_input(const std::string& text) { std::ofstream(dir_ / "epoch.tmp", std::ios::binary) << text; }
+  std::string file(const std::string& name) const { return dir_.file(name); }
+  void write_input(const std::string& text) { kest_test::write_file(file("epoch.tmp"), text); }
 
   // Runs kestrun in the folder; `before` is shell text run first in it
-  // (ending in "&&"). Standard output goes to "stdout.txt", or nowhere:
-  // closed when stdout_closed is set.
-  RunResult run(const std::string& before = "", bool stdout_closed = false) {
+  // (ending in "&&"), `after` shell text run after it. Standard output is
+  // captured, or closed when stdout_closed is set.
+  RunResult run(const std::string& before = "", bool stdout_closed = false, const std::string& after = "") {
+    std::string cmd = before + " '" + KESTRUN_PATH + "'" + (stdout_closed ? " >&-" : "");
+    if (!after.empty()) cmd += "; s=$?; " + after + "; exit $s";
+    const kest_test::Outcome o = kest_test::run_command(cmd, dir_.path, kSlowRun);
     RunResult r;
-    const std::string d = dir_.string();
-    const std::string out = stdout_closed ? ">&-" : ">'" + d + "/stdout.txt'";
-    const std::string cmd = "cd '" + d + "' && " + before + " '" + KESTRUN_PATH + "' " + out + " 2>'" + d +
-                            "/stderr.txt'";
-    const int s = std::system(cmd.c_str());
-    r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-    std::ifstream e(dir_ / "stderr.txt");
-    std::stringstream ss;
-    ss << e.rdbuf();
-    r.err = ss.str();
-    r.has_output = fs::exists(dir_ / "position.tmp");
-    std::ifstream o(dir_ / "position.tmp");
-    for (std::string line; std::getline(o, line);) r.lines.push_back(line);
+    r.status = o.status;
+    r.out = o.out;
+    r.err = o.err;
+    r.has_output = kest_test::exists(file("position.tmp"));
+    // Not a FIFO, whose opening would wait for a writer.
+    if (fs::is_regular_file(file("position.tmp"))) r.lines = kest_test::read_lines(file("position.tmp"));
     return r;
   }
 
-  // Files left beside position.tmp under a temporary name.
+  // Files left under a temporary name ("<name>.tmpXXXXXX"), anywhere in the
+  // folder.
   int temp_files() const {
     int n = 0;
-    for (const auto& e : fs::directory_iterator(dir_))
-      if (e.path().filename().string().rfind("position.tmp.", 0) == 0) ++n;
+    for (const auto& e : fs::recursive_directory_iterator(dir_.path)) {
+      const std::string name = e.path().filename().string();
+      if (name.size() > 10 && name.compare(name.size() - 10, 4, ".tmp") == 0) ++n;
+    }
     return n;
   }
 
-  fs::path dir_;
+  kest_test::ScratchDir dir_;
 };
 
 // One input record in the format (A20,2X,A19,1X,I4,1X,F8.2).
@@ -149,7 +150,8 @@ TEST_F(Kestrun, MalformedRecordsAreRefusedWithTheirLineNumber) {
       {record(kE0, "2004-03-15T00:00:00", "   8", "  -75.20") +
            record("                 abc", "2004-03-15T00:10:00", "   9", "  -75.20"),
        "epoch.tmp, line 2: EPOCH text (characters 1-20) is not a number\n"},
-      {record(kE0, "2004-03-15T00:00:00", "   8", "  -75.20") + "\n",
+      // Blank up to column 55 but not beyond: a record, and a broken one.
+      {record(kE0, "2004-03-15T00:00:00", "   8", "  -75.20") + std::string(60, ' ') + "x\n",
        "epoch.tmp, line 2: EPOCH text (characters 1-20) is not a number\n"},
       // A NUL byte once hid the rest of its line and the next record.
       {record(kE0, "2004-03-15T00:00:00", "   8", "  -75.20") +
@@ -168,7 +170,7 @@ TEST_F(Kestrun, MalformedRecordsAreRefusedWithTheirLineNumber) {
   };
   for (const auto& c : cases) {
     write_input(c.text);
-    fs::remove(dir_ / "position.tmp");
+    fs::remove(file("position.tmp"));
     const RunResult r = run();
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, c.message);
@@ -177,9 +179,10 @@ TEST_F(Kestrun, MalformedRecordsAreRefusedWithTheirLineNumber) {
   }
 }
 
-TEST_F(Kestrun, LineEndsAndLongLinesReadAsPlainLines) {
-  // CR LF line ends, a last line without its LF and text past column 55 (also
-  // beyond any line buffer) give the same output as the plain LF file.
+TEST_F(Kestrun, LineEndsBlankLinesAndLongLinesReadAsPlainLines) {
+  // CR LF line ends, a last line without its LF, text past column 55 (also
+  // beyond any line buffer), and empty or all-blank lines anywhere (no
+  // records) give the same output as the plain LF file.
   const std::string a = record(kE0, "2004-03-15T00:00:00", "   8", "  -75.20");
   const std::string b = record("    63246528600000.0", "2004-03-15T00:10:00", "   9", "   19.20");
   const auto body = [](const std::string& rec) { return rec.substr(0, rec.size() - 1); };
@@ -192,8 +195,17 @@ TEST_F(Kestrun, LineEndsAndLongLinesReadAsPlainLines) {
       a + body(b),
       body(a) + "\r\n" + body(b) + "\r",
       body(a) + " trailing note" + std::string(5000, 'x') + "\n" + b,
+      a + b + "\n",                                   // a trailing empty line
+      a + b + "\n\n  \n",                            // several, one of blanks
+      a + b + "   ",                                  // a last blank line without LF
+      a + "   \n" + b,                                // an all-blank line in the middle
+      a + std::string(5000, ' ') + "\n" + b,          // a long one
+      "\n" + a + "\n" + b,                            // empty lines before records
+      body(a) + "\r\n\r\n" + body(b) + "\r\n\r\n",  // CR LF empty lines
+      body(a) + "\r\n  \r\n" + body(b) + "\r\n",      // a CR LF blank line
   };
   for (const auto& v : variants) {
+    SCOPED_TRACE(v.substr(v.size() > 70 ? v.size() - 70 : 0));
     write_input(v);
     const RunResult r = run();
     EXPECT_EQ(r.status, 0) << r.err;
@@ -214,17 +226,84 @@ TEST_F(Kestrun, FailedOutputLeavesEarlierResultAndNoTemporaryFile) {
       {ten, "ulimit -f 1 &&", "Error writing position file: File too large\n"},
       // A working directory that cannot take a file (removed under the run,
       // which holds even for root): found before anything is read.
-      {ten, "mkdir gone && cd gone && rmdir ../gone &&", "Error opening position file: No such file or directory\n"},
+      {ten, "mkdir gone && cd gone && rmdir ../gone &&", "Error opening position file\nNo such file or directory\n"},
       // A malformed record.
       {ten + "x\n", "", "epoch.tmp, line 11: EPOCH text (characters 1-20) is not a number\n"},
   };
   for (const auto& c : cases) {
     write_input(c.input);
-    std::ofstream(dir_ / "position.tmp") << "earlier result\n";
+    kest_test::write_file(file("position.tmp"), "earlier result\n");
     const RunResult r = run(c.before);
     EXPECT_EQ(r.status, 1) << c.before;
     EXPECT_EQ(r.err, c.message);
     EXPECT_EQ(r.lines, std::vector<std::string>{"earlier result"});
+    EXPECT_EQ(temp_files(), 0);
+  }
+}
+
+// Every kind of "position.tmp" gets the lines a new file gets: a regular
+// file and a link's target are replaced whole (the link stays), a FIFO is
+// written for its reader and stays a FIFO, a link to a character device
+// writes to the device; none leaves a file beside it.
+TEST_F(Kestrun, OutputReachesEveryKindOfPositionFile) {
+  write_input(record(kE0, "2004-03-15T00:00:00", "   8", "  -75.20") +
+              record("    63246528600000.0", "2004-03-15T00:10:00", "   9", "   19.20"));
+  const RunResult fresh = run();
+  ASSERT_EQ(fresh.status, 0) << fresh.err;
+  ASSERT_EQ(fresh.lines.size(), 2u);
+  const std::string expected = kest_test::read_file(file("position.tmp"));
+
+  struct Case {
+    const char* what;
+    const char* before;  // shell text run first in the folder
+    const char* after;   // and after the run
+    const char* result;  // the file that then holds the lines, if any
+    const char* link;    // what "position.tmp" must still link to, if any
+  } cases[] = {
+      {"an earlier result", "echo earlier result > position.tmp &&", "", "position.tmp", nullptr},
+      {"a link to a result in another folder",
+       "mkdir results && echo earlier > results/pos.txt && ln -s results/pos.txt position.tmp &&", "",
+       "results/pos.txt", "results/pos.txt"},
+      {"a dangling link", "mkdir results && ln -s results/pos.txt position.tmp &&", "", "results/pos.txt",
+       "results/pos.txt"},
+      {"a FIFO read by another process", "mkfifo position.tmp && { cat position.tmp > copy.txt & } &&", "wait",
+       "copy.txt", nullptr},
+      {"a link to a character device", "ln -s /dev/null position.tmp &&", "", nullptr, "/dev/null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"position.tmp", "results", "copy.txt"}) fs::remove_all(file(name));
+    const RunResult r = run(c.before, false, c.after);
+    EXPECT_EQ(r.status, 0) << r.err;
+    if (c.result != nullptr) {
+      EXPECT_EQ(kest_test::read_file(file(c.result)), expected);
+    }
+    if (c.link != nullptr) {
+      EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file("position.tmp"))));
+      std::error_code ec;
+      EXPECT_EQ(fs::read_symlink(file("position.tmp"), ec).string(), c.link);
+    }
+    if (std::string(c.after) == "wait") {
+      EXPECT_TRUE(fs::is_fifo(file("position.tmp")));
+    }
+    EXPECT_EQ(temp_files(), 0);
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// A "position.tmp" that cannot be written (a directory, or a link to one) is
+// refused before "epoch.tmp" is read: the malformed record here is never
+// reported, and the directory is left as it was.
+TEST_F(Kestrun, PositionFileThatIsADirectoryIsRefusedBeforeAnyRecord) {
+  write_input("not a record\n");
+  for (const char* before : {"mkdir position.tmp &&", "mkdir folder && ln -s folder position.tmp &&"}) {
+    SCOPED_TRACE(before);
+    for (const char* name : {"position.tmp", "folder"}) fs::remove_all(file(name));
+    const RunResult r = run(before);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error opening position file\nIs a directory\n");
+    EXPECT_TRUE(fs::is_directory(file("position.tmp")));
+    EXPECT_TRUE(fs::is_empty(file("position.tmp")));
     EXPECT_EQ(temp_files(), 0);
   }
 }
@@ -236,11 +315,11 @@ TEST_F(Kestrun, InterruptedRunLeavesNoTemporaryFile) {
   for (int i = 0; i < 500; ++i) many += record(kE0, "2004-03-15T00:00:00", "   8", "  -75.20");
   for (int sig : {SIGINT, SIGTERM}) {
     write_input(many);
-    std::ofstream(dir_ / "position.tmp") << "earlier result\n";
+    kest_test::write_file(file("position.tmp"), "earlier result\n");
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      if (chdir(dir_.c_str()) != 0) _exit(127);
+      if (chdir(dir_.path.c_str()) != 0) _exit(127);
       execl(KESTRUN_PATH, KESTRUN_PATH, static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -252,10 +331,7 @@ TEST_F(Kestrun, InterruptedRunLeavesNoTemporaryFile) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
     EXPECT_EQ(temp_files(), 0) << sig;
-    std::ifstream o(dir_ / "position.tmp");
-    std::string line;
-    std::getline(o, line);
-    EXPECT_EQ(line, "earlier result");
+    EXPECT_EQ(kest_test::read_file(file("position.tmp")), "earlier result\n");
   }
 }
 
@@ -279,8 +355,8 @@ TEST_F(Kestrun, ClosedStandardOutputLeavesTheResultAsItIs) {
   const RunResult ref = run();
   ASSERT_EQ(ref.status, 0) << ref.err;
   ASSERT_EQ(ref.lines.size(), 84u);
-  ASSERT_GT(fs::file_size(dir_ / "stdout.txt"), 4096u);  // the warnings
-  fs::remove(dir_ / "position.tmp");
+  ASSERT_GT(ref.out.size(), 4096u);  // the warnings
+  fs::remove(file("position.tmp"));
   const RunResult r = run("", true);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.lines, ref.lines);
@@ -288,7 +364,8 @@ TEST_F(Kestrun, ClosedStandardOutputLeavesTheResultAsItIs) {
 }
 
 // A file of exactly 100000 records fills every slot: all are taken and the
-// last one, the only whole hour, gets the line it gets alone.
+// last one, the only whole hour, gets the line it gets alone. Blank lines
+// among them and after them are no records and do not count.
 TEST_F(Kestrun, ExactlyOneHundredThousandRecordsAreTaken) {
   const std::string last = record(kE0, "2004-03-15T00:00:00", "9999", "   19.20");
   write_input(last);
@@ -298,13 +375,16 @@ TEST_F(Kestrun, ExactlyOneHundredThousandRecordsAreTaken) {
 
   std::string text;
   const std::string line = record("    63246527400000.0", "2004-03-14T23:50:00", "   8", "  -75.20");
-  text.reserve(line.size() * 100000);
+  text.reserve(line.size() * 100000 + 16);
   for (int i = 0; i < 99999; ++i) text += line;
-  write_input(text + last);
-  const RunResult r = run();
-  EXPECT_EQ(r.status, 0) << r.err;
-  ASSERT_EQ(r.lines.size(), 100000u);
-  EXPECT_EQ(r.lines.back(), alone.lines[0]);
+  for (const std::string blanks : {"", "\n"}) {
+    SCOPED_TRACE("blank lines: " + std::to_string(blanks.size()));
+    write_input(blanks.empty() ? text + last : "  \n" + text + last + blanks);
+    const RunResult r = run();
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 100000u);
+    EXPECT_EQ(r.lines.back(), alone.lines[0]);
+  }
 }
 
 TEST_F(Kestrun, MoreThan100000RecordsAreRefused) {

@@ -15,7 +15,8 @@
 //     trace of step Lb/50, the Hilton approximation for Lm, the drift shell
 //     of 25 lines on a 2160-step colatitude grid (each hour starting from the
 //     previous hour's foot points) and the polar-cap flux sum for L*
-//     (tests/data/app/geo_day/reference, which remakes the file). The
+//     (tests/reference/app: geo_day.py and make_golden.py remake the file,
+//     see its README). The
 //     file holds that evaluation's digits; the library's own output agreed
 //     with them in all but three of the 168 values, which differed by one
 //     unit of the seventh digit;
@@ -24,26 +25,23 @@
 // The checks below repeat the properties on every run and compare every
 // field with the expected file to the precision of its printing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> read_lines(const fs::path& p) {
-  std::vector<std::string> lines;
-  std::ifstream in(p);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using kest_test::read_lines;
+
+// Long enough for a day's run under the sanitizers.
+constexpr kest_test::ChildLimits kSlowRun{1200};
 
 std::vector<std::string> fields(const std::string& line) {
   std::vector<std::string> f;
@@ -52,19 +50,21 @@ std::vector<std::string> fields(const std::string& line) {
   return f;
 }
 
+// Runs kestrun in the folder; true when it ends with status 0.
+bool run_kestrun(const std::string& folder) {
+  const kest_test::Outcome o = kest_test::run_command("'" KESTRUN_PATH "' >/dev/null", folder, kSlowRun);
+  EXPECT_EQ(o.status, 0) << o.err;
+  return o.status == 0;
+}
+
 TEST(KestrunDay, GeostationaryDayMatchesTheIndependentEvaluation) {
-  char tmpl[] = "/tmp/kestrun_day_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const fs::path dir = tmpl;
+  kest_test::ScratchDir dir;
+  ASSERT_TRUE(dir.ok());
   const fs::path data = fs::path(KEST_TEST_DATA) / "app" / "geo_day";
-  fs::copy_file(data / "epoch.tmp", dir / "epoch.tmp");
-  const std::string cmd = "cd '" + dir.string() + "' && '" + KESTRUN_PATH + "' >/dev/null 2>&1";
-  const int status = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0);
-  const auto out = read_lines(dir / "position.tmp");
+  fs::copy_file(data / "epoch.tmp", dir.file("epoch.tmp"));
+  ASSERT_TRUE(run_kestrun(dir.path));
+  const auto out = read_lines(dir.file("position.tmp"));
   const auto golden = read_lines(data / "position.tmp");
-  fs::remove_all(dir);
 
   ASSERT_EQ(out.size(), 144u);
   ASSERT_EQ(golden.size(), 144u);
@@ -131,9 +131,8 @@ TEST(KestrunDay, ADaySplitIntoPartsMatchesTheWholeRunExceptForLstar) {
   const auto input = read_lines(data / "epoch.tmp");
   const auto golden = read_lines(data / "position.tmp");
   ASSERT_EQ(input.size(), 144u);
-  char tmpl[] = "/tmp/kestrun_split_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const fs::path dir = tmpl;
+  kest_test::ScratchDir dir;
+  ASSERT_TRUE(dir.ok());
   // A part begins at every sixth record on the hour (characters 37-38 "00").
   std::vector<std::vector<std::string>> parts;
   int hours = 0;
@@ -144,19 +143,14 @@ TEST(KestrunDay, ADaySplitIntoPartsMatchesTheWholeRunExceptForLstar) {
   ASSERT_EQ(parts.size(), 4u);
   std::vector<std::string> out;
   for (std::size_t k = 0; k < parts.size(); ++k) {
-    const fs::path part = dir / ("part" + std::to_string(k));
+    const std::string part = dir.file("part" + std::to_string(k));
     fs::create_directory(part);
-    std::ofstream(part / "epoch.tmp") << [&] {
-      std::string text;
-      for (const auto& line : parts[k]) text += line + "\n";
-      return text;
-    }();
-    const std::string cmd = "cd '" + part.string() + "' && '" + KESTRUN_PATH + "' >/dev/null 2>&1";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << k;
-    for (const auto& line : read_lines(part / "position.tmp")) out.push_back(line);
+    std::string text;
+    for (const auto& line : parts[k]) text += line + "\n";
+    kest_test::write_file(part + "/epoch.tmp", text);
+    ASSERT_TRUE(run_kestrun(part)) << k;
+    for (const auto& line : read_lines(part + "/position.tmp")) out.push_back(line);
   }
-  fs::remove_all(dir);
 
   ASSERT_EQ(out.size(), 144u);
   for (std::size_t n = 0; n < out.size(); ++n) {

@@ -1,3 +1,6 @@
+# Frame formulas of the independent evaluation: the low-precision sun
+# (Greenwich sidereal time, right ascension and declination), and the
+# geodetic to GEO conversion and back on the WGS84 ellipsoid.
 import math
 RAD=57.29577951308
 def trunc(x): return int(x)  # toward zero
@@ -16,35 +19,6 @@ def sun(Y,D,S):
     SDEC=RAD*math.atan(SIND/COSD)
     SRASN=180-RAD*math.atan2(SIND/(math.tan(OB)*COSD),-math.cos(SLP)/COSD)
     return GST/RAD,SLONG/RAD,SRASN/RAD,SDEC/RAD
-def julday(y,m,d):
-    yy=y+1 if y<0 else y
-    if m<=2: yy-=1; mm=m+13
-    else: mm=m+1
-    J=trunc(30.6001*mm)+trunc(365.25*yy)+d+1720995
-    if J>=2299171:
-        a=trunc(0.01*yy); J=J+2-a+trunc(0.25*a)
-    return J
-def caldat(J):
-    if J>=2299161:
-        al=trunc(((J-1867216)-0.25)/36524.25); a=J+1+al-trunc(0.25*al)
-    else: a=J
-    b=a+1524; c=trunc(6680+((b-2439870)-122.1)/365.25); d=trunc(365*c+0.25*c)
-    e=trunc((b-d)/30.6001); day=b-d-trunc(30.6001*e)
-    month=e-1 if e<=13 else e-13
-    year=c-4715-(1 if month>2 else 0)
-    if year<=0: year-=1
-    return year,month,day
-def sun2(iyr,idoy,UT):
-    MJD=julday(iyr,1,1)+idoy-2400002
-    t0=(MJD-51544.5)/36525
-    H=UT/3600
-    M=357.528+35999.05*t0+0.04107*H
-    L=280.46+36000.772*t0+0.04107*H
-    lam=L+(1.915-0.0048*t0)*math.sin(M/RAD)+0.02*math.sin(2*M/RAD)
-    Om=(73.6667+0.013958*(MJD+3242)/365.25)/RAD
-    i=7.25/RAD
-    th=math.atan(math.cos(i)*math.tan(lam/RAD-Om))
-    return t0,lam,th,Om
 RE=6371.2; A2=6378.137**2; B2=6356.752314**2
 def gdz_geo(lat,lon,alt):
     p=lat*math.pi/180; l=lon*math.pi/180

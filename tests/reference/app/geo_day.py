@@ -4,7 +4,7 @@
 import math, os, sys
 from frame_ref import sun, gdz_geo
 # The published tables as the project holds them (data/ at the top).
-D=os.path.join(os.path.dirname(os.path.abspath(__file__)),'..','..','..','..','..','data')
+D=os.path.join(os.path.dirname(os.path.abspath(__file__)),'..','..','..','data')
 def load_igrf(year):
     g={};h={}
     for l in open(f'{D}/internal_field/igrf10_{year}.txt'):
