@@ -7,6 +7,7 @@
 // in test_sgp4io.cpp.)
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -483,6 +484,60 @@ TEST(TleDriver, AFailedRunLeavesThePreviousOutput) {
   EXPECT_NE(r.child.err.find("line 5: element set without its second line"), std::string::npos) << r.child.err;
   EXPECT_EQ(kest_test::read_lines(out), std::vector<std::string>{"earlier output"});
   EXPECT_FALSE(r.temp_left);
+}
+
+// The output file as the caller names it: through a symbolic link the link's
+// target is replaced whole and the link stays; a FIFO is written in place,
+// from its start, to the process reading it.
+TEST(TleDriver, OutputThroughALinkAndIntoAFifo) {
+  const kest_test::ScratchDir scratch;
+  const std::string& dir = scratch.path;
+  const std::string in = dir + "/sets.tle";
+  kest_test::write_file(in, set_at("06100.00000000"));
+  const TleOutcome plain = run_tle(dir, in, dir + "/plain.txt", 1, 0, 3600, 600);
+  ASSERT_EQ(plain.child.status, 0);
+  ASSERT_FALSE(plain.lines.empty());
+
+  // A link to an older, longer file: the target ends up holding the new
+  // lines only, and the name is still a link to it.
+  const std::string target = dir + "/target.txt", link = dir + "/link.txt";
+  kest_test::write_file(target, std::string(5000, 'x') + "\n");
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  const TleOutcome linked = run_tle(dir, in, link, 1, 0, 3600, 600);
+  EXPECT_EQ(linked.child.status, 0);
+  struct stat st {};
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(kest_test::read_lines(target), plain.lines);
+  EXPECT_FALSE(linked.temp_left);
+
+  // A FIFO: another process reads what the driver writes into it.
+  const std::string fifo = dir + "/orbit.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string copy = dir + "/copy.txt";
+  const pid_t reader = fork();
+  if (reader == 0) {
+    alarm(10);
+    execl("/bin/sh", "sh", "-c", ("cat '" + fifo + "' > '" + copy + "'").c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // (Not run_tle: it would read the FIFO back itself.)
+  const kest_test::Outcome piped = kest_test::in_child(
+      [&] {
+        std::string i = in, o = fifo;
+        int li = static_cast<int>(i.size()), lo = static_cast<int>(o.size());
+        int rt = 1;
+        double a = 0, b = 3600, c = 600;
+        sgp4_tle1_(&rt, &a, &b, &c, i.data(), &li, o.data(), &lo);
+      },
+      kest_test::ChildLimits{10, 64u << 20});
+  int status = -1;
+  waitpid(reader, &status, 0);
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(kest_test::read_lines(copy), plain.lines);
 }
 
 // The driver called from a host program whose locale writes a decimal
