@@ -46,10 +46,10 @@ constexpr const char* kBadPitchCount =
 //           dip_ang, a2000_time and the frame state; the tracer writes
 //           calotte(1..48); flag_l is read (a shell left by the last L*
 //           computation seeds the search) and cleared.
-// Failure:  inputs outside the model's validity range or a position code
-//           outside 0..8: Lm, Lstar, XJ, Bmin fill, ind all 0, Blocal and
-//           posit untouched; a refused time (UT or position not finite, day
-//           of year beyond kMaxDayOfYear) likewise, and flag_l cleared;
+// Failure:  inputs outside the model's validity range, a position code
+//           outside 0..8, or a refused time (UT or position not finite, day
+//           of year beyond kMaxDayOfYear): Lm, Lstar, XJ, Bmin fill; Blocal,
+//           posit and ind untouched; flag_l cleared by a refused time;
 //           otherwise as trace_drift_shell_.
 // Notes:    1. Right after an L* core (make_lstar1_, the shell splitting)
 //              whose last point completed its shell, the result depends on
@@ -64,7 +64,6 @@ extern "C" void drift_shell1_(int* kext, int* options, int* sysaxes, int* iyr, i
   kest::field_setup_call(s, kest::kSetupDriftShell, kext, options, sysaxes);
   if (!kest::field_setup_time(s, *iyr, *idoy, *UT, *x1, *x2, *x3, maginput)) {
     *Lm = *Lstar = *XJ = *Bmin = baddata;
-    for (int i = 0; i < kest::fline::kShellLines; ++i) ind[i] = 0;
     // A refused time leaves no drift shell behind, as the tracer does.
     if (s.refused) kest::flag_l.set = 0;
     return;

@@ -60,7 +60,8 @@ constexpr double kMirrorRefineFraction = 0.01;
 //           blocal  double[1000 x 48]  |B| at point k of line i, nT
 //           bmin    double  minimum |B| on the point's field line, nT
 //           posit   double[3 x 1000 x 48]  GEO x, y, z of point k of line i
-//           ind     int[48]  points stored on line i (0: line not stored)
+//           ind     int[48]  points stored on line i (a line not stored
+//                            keeps the caller's value)
 // State:    reads magmod.lstar_opt, dipigrf.b0, flag_l; writes calotte(1..48)
 //           and clears flag_l at every exit.
 // Requires: the field-model set-up of the time.
@@ -73,7 +74,8 @@ constexpr double kMirrorRefineFraction = 0.01;
 //           foot point not found,
 //           a refused step while storing, a failed colatitude search, a foot
 //           field below the point's field, a refused point of the flux:
-//           lstar. Lines not stored have ind 0.
+//           lstar. The points and counts of lines not stored are left as
+//           the caller passed them.
 // Notes:    1. Step 0.02 Lb, 1000 steps per trace, colatitude steps of 0.25
 //              degree; line i + 1 lies 7.5 degrees east of line i.
 //           2. A line that would need more than 1000 points is stored up to
@@ -89,7 +91,8 @@ constexpr double kMirrorRefineFraction = 0.01;
 //              refuses and end with lstar at the fill value, where the same
 //              point traced from scratch has an L*.
 //           4. lstar_opt 0: only line 1 (the line through the point) is
-//              stored; lstar keeps the fill value and the other ind are 0.
+//              stored; lstar keeps the fill value and ind(2..48) are left
+//              as passed.
 // References: Roederer, Dynamics of Geomagnetically Trapped Radiation (1970).
 extern "C" void trace_drift_shell_(double* lati, double* longi, double* alti, double* lm, double* lstar,
                                    double* xj, double* blocal, double* bmin, double* posit, int* ind) {
@@ -99,7 +102,6 @@ extern "C" void trace_drift_shell_(double* lati, double* longi, double* alti, do
   const bool reuse = flag_l.set != 0;
   flag_l.set = 0;  // the foot points written here never seed a later search
   *lm = *lstar = baddata;
-  for (int i = 0; i < fl::kShellLines; ++i) ind[i] = 0;
 
   fl::TracePoint p;
   if (!fl::start_point(*lati, *longi, *alti, fl::StepRule::lb_times_002, p)) {

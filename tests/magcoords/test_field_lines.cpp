@@ -192,7 +192,8 @@ TEST(TraceFieldLine, PointDeepBelowTheSurfaceHasNoFootPoint) {
     s.trace(p);
     EXPECT_EQ(s.lm, l.lm);
     EXPECT_EQ(s.lstar, kFill);
-    for (int v : s.ind) ASSERT_EQ(v, 0);
+    // No line stored: every count stays as the caller passed it.
+    for (int v : s.ind) ASSERT_EQ(v, 77);
   }
 }
 
@@ -277,7 +278,8 @@ TEST(DriftShell, OptionZeroStoresLineOneOnly) {
   EXPECT_EQ(s.lstar, kFill);
   EXPECT_NE(s.lm, kFill);
   EXPECT_GT(s.ind[0], 10);
-  for (int i = 1; i < 48; ++i) EXPECT_EQ(s.ind[i], 0) << i;
+  // The lines not stored keep the counts the caller passed.
+  for (int i = 1; i < 48; ++i) EXPECT_EQ(s.ind[i], 77) << i;
   expect_complete_line(&s.posit[0], &s.blocal[0], s.ind[0], dipole_step(p));
   EXPECT_EQ(kest::flag_l.set, 0);
   // Line 1 is the line trace_field_line stores.
@@ -482,8 +484,9 @@ TEST(DriftShell, OutOfRangeInputsFillScalarsAndCountNoLines) {
   EXPECT_EQ(s.lstar, kFill);
   EXPECT_EQ(s.xj, kFill);
   EXPECT_EQ(s.bmin, kFill);
-  for (int v : s.ind) ASSERT_EQ(v, 0);
+  for (int v : s.ind) ASSERT_EQ(v, 77);
   for (double v : s.posit) ASSERT_EQ(v, 7.0);
+  for (double v : s.blocal) ASSERT_EQ(v, 7.0);
 }
 
 TEST(DriftShell, LmBeyondTenStoresNoLine) {
@@ -499,7 +502,7 @@ TEST(DriftShell, LmBeyondTenStoresNoLine) {
   EXPECT_GT(std::fabs(s.lm), 10.0);
   EXPECT_EQ(s.lstar, kFill);
   EXPECT_NE(s.bmin, kFill);
-  for (int v : s.ind) ASSERT_EQ(v, 0);
+  for (int v : s.ind) ASSERT_EQ(v, 77);
   // The field-line tracer has no limit on Lm: the whole line is stored.
   Line l;
   l.trace(p);

@@ -166,7 +166,7 @@ TEST(HostileCores, RefusedTimesGiveFillInEveryOutput) {
       EXPECT_TRUE(blocal.guards_intact() && posit.guards_intact());
       for (int k = 48; k < 48 + kGuards; ++k) EXPECT_EQ(ind[k], 7);
       if (fill) {
-        for (int k = 0; k < 48; ++k) EXPECT_EQ(ind[k], 0);
+        for (int k = 0; k < 48; ++k) EXPECT_EQ(ind[k], 7);
       }
     }
     {
