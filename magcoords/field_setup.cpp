@@ -227,9 +227,10 @@ bool place_point(kest::FieldSetup& s, double x1, double x2, double x3) {
 namespace kest {
 
 // field_setup_call: model selection of one call of a field or L* core.
-// State:    writes magmod (kext, kint; lstar_opt as the variant says), flag_l
-//           (array cores), gener (initize); a fixed-epoch internal model
-//           (kint 2, 3) loads intfield and dipigrf.
+// State:    writes magmod (kext, kint; lstar_opt as the variant says),
+//           flag_l (cleared for the cores that trace drift shells), gener
+//           (initize); a fixed-epoch internal model (kint 2, 3) loads
+//           intfield and dipigrf.
 // Failure:  kext outside 0..12: magmod.kext = 5 (Olson-Pfitzer quiet) after
 //           the six-line warning; options(5) outside 0..3: magmod.kint = 0
 //           (IGRF) after the warning. Neither is changed in the caller's
@@ -243,7 +244,7 @@ void field_setup_call(FieldSetup& s, const SetupVariant& v, const int* kext, int
   s.kext = *kext;
   s.sysaxes = *sysaxes;
   s.renewal_days = options[1];
-  if (v.array_core) flag_l.set = 0;
+  if (v.fresh_shell) flag_l.set = 0;
   s.last_epoch_year = kNoEpochYet;
   magmod.kext = *kext;
   s.t_resol = 0;

@@ -24,21 +24,25 @@ enum class LstarWord {
 // How one core's set-up differs from the others'.
 struct SetupVariant {
   LstarWord lstar_word;
-  // The L* array cores: clear flag_l at entry, and check options(3) and
-  // options(4), replacing a bad value by 0 in the caller's array.
+  // The cores that trace drift shells start afresh: they clear flag_l at
+  // entry, so that no shell left by an earlier call (of another point, time
+  // or model) seeds their colatitude searches.
+  bool fresh_shell;
+  // The L* array cores: check options(3) and options(4), replacing a bad
+  // value by 0 in the caller's array.
   bool array_core;
   // The tracing cores need the point in geodetic coordinates as well as in
   // GEO; the field entry needs GEO only.
   bool geodetic;
 };
 
-inline constexpr SetupVariant kSetupMakeLstar{LstarWord::from_options, true, true};
-inline constexpr SetupVariant kSetupShellSplitting{LstarWord::from_options, true, true};
-inline constexpr SetupVariant kSetupDriftShell{LstarWord::from_options, false, true};
-inline constexpr SetupVariant kSetupTraceFieldLine{LstarWord::from_options, false, true};
-inline constexpr SetupVariant kSetupMirrorPoint{LstarWord::keep, false, true};
-inline constexpr SetupVariant kSetupMagEquator{LstarWord::zero, false, true};
-inline constexpr SetupVariant kSetupGetField{LstarWord::zero, false, false};
+inline constexpr SetupVariant kSetupMakeLstar{LstarWord::from_options, true, true, true};
+inline constexpr SetupVariant kSetupShellSplitting{LstarWord::from_options, true, true, true};
+inline constexpr SetupVariant kSetupDriftShell{LstarWord::from_options, true, false, true};
+inline constexpr SetupVariant kSetupTraceFieldLine{LstarWord::from_options, false, false, true};
+inline constexpr SetupVariant kSetupMirrorPoint{LstarWord::keep, false, false, true};
+inline constexpr SetupVariant kSetupMagEquator{LstarWord::zero, false, false, true};
+inline constexpr SetupVariant kSetupGetField{LstarWord::zero, false, false, false};
 
 // Per-call state of a core's set-up (the core keeps it for the call).
 struct FieldSetup {
@@ -61,8 +65,7 @@ struct FieldSetup {
   bool placed;
   // The current time was refused for a UT, day of year or point that is not
   // usable (not for a bad position code or the drivers' range). The array
-  // and drift-shell cores then clear flag_l, as the failed trace of such a
-  // point always did.
+  // cores then clear flag_l, as the failed trace of such a point always did.
   bool refused;
 };
 

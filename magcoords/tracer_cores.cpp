@@ -43,19 +43,17 @@ constexpr const char* kBadPitchCount =
 // Returned: Lm, Lstar, Blocal(1000 x 48), Bmin, XJ, posit(3 x 1000 x 48),
 //           ind(48): as trace_drift_shell_.
 // State:    the set-up writes magmod (all three words), drivers, index,
-//           dip_ang, a2000_time and the frame state; the tracer writes
-//           calotte(1..48); flag_l is read (a shell left by the last L*
-//           computation seeds the search) and cleared.
+//           dip_ang, a2000_time and the frame state, and clears flag_l; the
+//           tracer writes calotte(1..48).
 // Failure:  inputs outside the model's validity range, a position code
 //           outside 0..8, or a refused time (UT or position not finite, day
 //           of year beyond kMaxDayOfYear): Lm, Lstar, XJ, Bmin fill; Blocal,
-//           posit and ind untouched; flag_l cleared by a refused time;
-//           otherwise as trace_drift_shell_.
-// Notes:    1. Right after an L* core (make_lstar1_, the shell splitting)
-//              whose last point completed its shell, the result depends on
-//              that shell (trace_drift_shell_ note 3): L* may differ from the
-//              point's own by a colatitude step, or be the fill value where
-//              the point alone has one. A second call starts from scratch.
+//           posit and ind untouched; otherwise as trace_drift_shell_.
+// Notes:    1. Every call starts its drift shell afresh (flag_l cleared at
+//              entry): the colatitude searches start from the extrapolation
+//              of the lines before, never from a shell an earlier L*
+//              computation left, so the result depends on the point, time
+//              and model alone.
 extern "C" void drift_shell1_(int* kext, int* options, int* sysaxes, int* iyr, int* idoy, double* UT,
                               double* x1, double* x2, double* x3, double* maginput, double* Lm,
                               double* Lstar, double* Blocal, double* Bmin, double* XJ, double* posit,
@@ -64,8 +62,6 @@ extern "C" void drift_shell1_(int* kext, int* options, int* sysaxes, int* iyr, i
   kest::field_setup_call(s, kest::kSetupDriftShell, kext, options, sysaxes);
   if (!kest::field_setup_time(s, *iyr, *idoy, *UT, *x1, *x2, *x3, maginput)) {
     *Lm = *Lstar = *XJ = *Bmin = baddata;
-    // A refused time leaves no drift shell behind, as the tracer does.
-    if (s.refused) kest::flag_l.set = 0;
     return;
   }
   trace_drift_shell_(&s.lati, &s.longi, &s.alti, Lm, Lstar, XJ, Blocal, Bmin, posit, ind);

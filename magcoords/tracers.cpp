@@ -89,7 +89,8 @@ constexpr double kMirrorRefineFraction = 0.01;
 //              then settles on a grid anchored at those starts, and from a
 //              start far from the crossing it can pass over lines the model
 //              refuses and end with lstar at the fill value, where the same
-//              point traced from scratch has an L*.
+//              point traced from scratch has an L*. Its core, drift_shell1_,
+//              clears flag_l first and so always starts from scratch.
 //           4. lstar_opt 0: only line 1 (the line through the point) is
 //              stored; lstar keeps the fill value and ind(2..48) are left
 //              as passed.

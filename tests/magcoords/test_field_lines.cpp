@@ -404,26 +404,6 @@ TEST(DriftShell, LossConeLmIsNegativeButItsLstarPositive) {
   }
 }
 
-TEST(DriftShell, StartsFromTheShellOfTheLastLstarComputation) {
-  Point p;
-  p.options[3] = 9;  // 250 lines, so calotte holds a value for each of the 48
-  LstarPoint ref;
-  ref.run(p);
-  ASSERT_NE(ref.lstar, kFill);
-  ASSERT_EQ(kest::flag_l.set, 1);
-  Shell reused;
-  reused.trace(p);
-  EXPECT_EQ(kest::flag_l.set, 0);
-  Shell fresh;
-  fresh.trace(p);
-  ASSERT_NE(reused.lstar, kFill);
-  ASSERT_NE(fresh.lstar, kFill);
-  // The searches start on different grids; the shells agree to a fraction
-  // of a colatitude step.
-  EXPECT_NEAR(reused.lstar, fresh.lstar, 5e-3 * fresh.lstar);
-  EXPECT_EQ(reused.lm, fresh.lm);
-}
-
 // A drift shell's scalars, line counts, |B| and positions, packed.
 std::vector<double> packed(const Shell& s) {
   std::vector<double> v = {s.lm, s.lstar, s.bmin, s.xj};
@@ -443,35 +423,65 @@ std::vector<double> shell_in_fresh_process(Point p) {
   });
 }
 
-// After a completed L* of 25 lines at another point, a drift shell starts
-// its lines from that shell (lines 26 to 48 from the pole, in a process
-// that held no larger shell), and with an external model it usually ends
-// in the fill value. It clears the memory as it ends: a second call gives
-// the point's drift shell exactly as computed alone.
-TEST(DriftShell, SecondCallAfterAnLstarEqualsThePointAlone) {
+// A drift shell starts afresh: after a completed L* at an unrelated point
+// (another place, time or model; up to 250 lines, whose foot points would
+// seed every one of the 48 searches), the shell of a point is bit for bit
+// the one traced in a process where nothing ran before. (Seeded from the
+// other shell, the searches settled on another colatitude grid, or walked
+// over lines outside the model's region and ended with L* at the fill
+// value.)
+TEST(DriftShell, AfterAnLstarAtAnotherPointEqualsThePointAlone) {
   if (kest_test::rerun_alone_unless_first()) return;
-  Point p;
-  p.kext = 5;
-  const std::vector<double> alone = shell_in_fresh_process(p);
-  ASSERT_EQ(alone.size(), 4u + 48 + 1000 * 48 + 3000 * 48);
-  ASSERT_NE(alone[1], kFill);
-  Point q = p;
-  q.x[0] = 3.5;
-  q.x[1] = -1.0;
-  q.x[2] = 0.3;
-  LstarPoint other;
-  other.run(q);
-  ASSERT_NE(other.lstar, kFill);
-  ASSERT_EQ(kest::flag_l.set, 1);
-  Shell first;
-  first.trace(p);
-  EXPECT_EQ(kest::flag_l.set, 0);
-  Shell second;
-  second.trace(p);
-  const std::vector<double> v = packed(second);
-  ASSERT_EQ(v.size(), alone.size());
-  EXPECT_EQ(std::memcmp(v.data(), alone.data(), v.size() * sizeof(double)), 0);
-  EXPECT_EQ(second.lstar, alone[1]);
+  struct Case {
+    const char* what;
+    Point shell;  // the drift shell under test
+    Point lstar;  // the L* computed before it
+  };
+  auto point = [](int kext, int iyr, int idoy, double x, double y, double z, int lines) {
+    Point p;
+    p.kext = kext;
+    p.iyr = iyr;
+    p.idoy = idoy;
+    p.x[0] = x;
+    p.x[1] = y;
+    p.x[2] = z;
+    p.options[3] = lines;
+    p.maginput[0] = 20.0;  // Kp 2
+    p.maginput[1] = -10.0;  // Dst, nT
+    p.maginput[4] = 2.0;   // dynamic pressure, nPa
+    p.maginput[5] = 1.0;   // IMF By, nT
+    p.maginput[6] = -2.0;  // IMF Bz, nT
+    return p;
+  };
+  const Case cases[] = {
+      {"quiet model after the quiet model elsewhere", point(5, 2005, 80, 5.0, 2.0, 0.8, 0),
+       point(5, 2005, 80, 3.5, -1.0, 0.3, 0)},
+      {"T96 after IGRF alone at another time, 250 lines", point(7, 2005, 80, -4.0, 3.0, 1.0, 0),
+       point(0, 2001, 200, 2.5, 1.5, -0.5, 9)},
+      {"IGRF alone after T89 at the same point", point(0, 2005, 80, 3.0, -3.2, 0.4, 0),
+       point(4, 2005, 80, 3.0, -3.2, 0.4, 1)},
+  };
+  std::vector<std::vector<double>> alone;
+  for (const Case& c : cases) alone.push_back(shell_in_fresh_process(c.shell));
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(alone[k].size(), 4u + 48 + 1000 * 48 + 3000 * 48);
+    ASSERT_NE(alone[k][1], kFill);
+    Point q = c.lstar;
+    LstarPoint other;
+    other.run(q);
+    ASSERT_NE(other.lstar, kFill);
+    ASSERT_EQ(kest::flag_l.set, 1);
+    Point p = c.shell;
+    Shell s;
+    s.trace(p);
+    EXPECT_EQ(kest::flag_l.set, 0);
+    const std::vector<double> v = packed(s);
+    ASSERT_EQ(v.size(), alone[k].size());
+    EXPECT_EQ(std::memcmp(v.data(), alone[k].data(), v.size() * sizeof(double)), 0);
+    EXPECT_EQ(s.lstar, alone[k][1]);
+  }
 }
 
 TEST(DriftShell, OutOfRangeInputsFillScalarsAndCountNoLines) {

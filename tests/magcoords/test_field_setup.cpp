@@ -114,24 +114,35 @@ TEST(FieldSetup, ResolutionOptionsOfArrayCores) {
   EXPECT_EQ(c.options[3], 15);
 }
 
-// The L*-slot word and flag_l by core.
+// The L*-slot word and flag_l by core: options(1) = 1 with lstar_opt 2 and
+// flag_l 1 left by an earlier call. The cores that trace drift shells start
+// afresh; the others leave the drift-shell memory alone.
 TEST(FieldSetup, LstarWordAndFlagByCore) {
-  int kext = 0, sysaxes = 1;
-  int options[5] = {2, 0, 0, 0, 0};
-  FieldSetup s{};
-  kest::flag_l.set = 1;
-  kest::field_setup_call(s, kest::kSetupDriftShell, &kext, options, &sysaxes);
-  EXPECT_EQ(kest::magmod.lstar_opt, 2);
-  EXPECT_EQ(kest::flag_l.set, 1);
-  kest::field_setup_call(s, kest::kSetupMirrorPoint, &kext, options, &sysaxes);
-  EXPECT_EQ(kest::magmod.lstar_opt, 2);  // kept
-  kest::field_setup_call(s, kest::kSetupGetField, &kext, options, &sysaxes);
-  EXPECT_EQ(kest::magmod.lstar_opt, 0);
-  EXPECT_EQ(kest::flag_l.set, 1);
-  options[0] = 1;
-  kest::field_setup_call(s, kest::kSetupMakeLstar, &kext, options, &sysaxes);
-  EXPECT_EQ(kest::magmod.lstar_opt, 1);
-  EXPECT_EQ(kest::flag_l.set, 0);
+  struct Case {
+    const char* core;
+    kest::SetupVariant variant;
+    int lstar_opt, flag_l;
+  };
+  const Case cases[] = {
+      {"make_lstar", kest::kSetupMakeLstar, 1, 0},
+      {"make_lstar_shell_splitting", kest::kSetupShellSplitting, 1, 0},
+      {"drift_shell", kest::kSetupDriftShell, 1, 0},
+      {"trace_field_line", kest::kSetupTraceFieldLine, 1, 1},
+      {"find_mirror_point", kest::kSetupMirrorPoint, 2, 1},
+      {"find_magequator", kest::kSetupMagEquator, 0, 1},
+      {"get_field", kest::kSetupGetField, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.core);
+    int kext = 0, sysaxes = 1;
+    int options[5] = {1, 0, 0, 0, 0};
+    FieldSetup s{};
+    kest::magmod.lstar_opt = 2;
+    kest::flag_l.set = 1;
+    kest::field_setup_call(s, c.variant, &kext, options, &sysaxes);
+    EXPECT_EQ(kest::magmod.lstar_opt, c.lstar_opt);
+    EXPECT_EQ(kest::flag_l.set, c.flag_l);
+  }
 }
 
 // One time through the set-up with the given code and inputs.
