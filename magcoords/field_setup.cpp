@@ -319,7 +319,11 @@ void set_igrf_epoch(long long& last_epoch_year, int renewal_days, int iyr, int i
 // Failure:  returns false for inputs outside the model's inclusive validity
 //           range (a value that is not a number included; for code 12 also a
 //           UT of 2^31 hours or more) and for a position code outside 0..8,
-//           rather than reusing the position of an earlier time. A time is
+//           rather than reusing the position of an earlier time. A year
+//           outside 1901-2099 returns false with any external model, and
+//           for a position in GSM, GSE, SM or GEI (s.placed false); it is
+//           computed with no external model from a position in GDZ, GEO,
+//           MAG, SPH or RLL (s.sun false: no MLT). A time is
 //           refused (false, s.placed false) when its UT is not finite or the
 //           fill value, or its day of year lies beyond kMaxDayOfYear (nothing
 //           set for it), or when its point has a fill-value component or is
@@ -329,6 +333,7 @@ bool field_setup_time(FieldSetup& s, int iyr, int idoy, double ut, double x1, do
                       double x3, const double* maginput) {
   s.placed = false;
   s.refused = true;
+  s.sun = in_sun_years(iyr);
   // The fill value marks a time or coordinate an earlier stage could not
   // compute (an orbit row after a propagation error, a failed conversion): it
   // names no instant and no place, so it is refused as a non-number is,
@@ -338,6 +343,11 @@ bool field_setup_time(FieldSetup& s, int iyr, int idoy, double ut, double x1, do
   double psi = 0.0;
   init_gsm_(&iyr, &idoy, &ut, &psi);
   dip_ang.tilt = psi / (4.0 * std::atan(1.0) / 180.0);
+  // Without the sun of the time a position in the sun's axes names no place.
+  if (!s.sun && position_needs_sun(s.sysaxes)) {
+    s.refused = false;  // no point, but nothing refused: the time is skipped
+    return false;
+  }
   if (!place_point(s, x1, x2, x3)) {
     s.refused = false;  // a bad position code, not a refused time
     return false;
@@ -351,7 +361,11 @@ bool field_setup_time(FieldSetup& s, int iyr, int idoy, double ut, double x1, do
   if (!finite || !is_value(x1) || !is_value(x2) || !is_value(x3)) return false;
   s.placed = true;
   s.refused = false;
-  return load_drivers(s.kext, iyr, idoy, ut, maginput);
+  const bool inside = load_drivers(s.kext, iyr, idoy, ut, maginput);
+  // Every external model is evaluated in the GSM or SM axes of the time, and
+  // most read its dipole tilt (the Alexeev model its own sun, which is no
+  // better outside these years): without the sun it has no field.
+  return inside && (s.sun || magmod.kext == 0);
 }
 
 }  // namespace kest

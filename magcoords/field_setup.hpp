@@ -67,7 +67,17 @@ struct FieldSetup {
   // usable (not for a bad position code or the drivers' range). The array
   // cores then clear flag_l, as the failed trace of such a point always did.
   bool refused;
+  // The year of the current time lies in the years of the solar ephemeris
+  // (1901-2099): the sun, the GSM, GSE and SM axes, the dipole tilt and so
+  // MLT are those of the time. Outside them the frame holds the sun of
+  // another instant, and every result that needs it is the fill value.
+  bool sun;
 };
+
+// A position in this system is turned to GEO through the sun's axes (GSM,
+// GSE, SM) or the sidereal time (GEI); GDZ, GEO, MAG, SPH and RLL need only
+// the Earth and the internal field.
+inline bool position_needs_sun(int sysaxes) { return sysaxes >= 2 && sysaxes <= 5; }
 
 // The last-epoch year before any epoch of a call is set: below every int,
 // so that no year the caller gives (1800 included) can pass for an epoch
@@ -101,12 +111,19 @@ KEST_API void field_setup_call(FieldSetup& s, const SetupVariant& v, const int* 
 // Returns:  true when the time can be computed; false when its magnetic inputs
 //           lie outside the selected model's validity range, or its position
 //           code is not 0 to 8, or the time is refused (the core then gives
-//           fill outputs; s.placed tells the two kinds apart).
+//           fill outputs; s.placed tells the two kinds apart), or it needs
+//           the sun in a year without one.
 // Failure:  a time whose UT is not finite or is the fill value, or whose day
 //           of year lies beyond kMaxDayOfYear, is refused before anything is
 //           set for it; so is a position with a fill-value component or one
 //           that is not finite in GEO (or in geodetic coordinates for the
-//           tracing cores): s.placed false.
+//           tracing cores): s.placed false. A year outside 1901-2099
+//           (s.sun false) gives false for every external model (each is
+//           evaluated in GSM or SM axes, and all but the Olson-Pfitzer
+//           dynamic model read the dipole tilt) and, with s.placed false,
+//           for a position in GSM, GSE, SM or GEI; with no external model
+//           and a position in GDZ, GEO, MAG, SPH or RLL the time is
+//           computed (only its MLT has no value).
 KEST_API bool field_setup_time(FieldSetup& s, int iyr, int idoy, double ut, double x1, double x2,
                                double x3, const double* maginput);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "kest/frame.h"
@@ -357,3 +358,121 @@ TEST(FieldSetup, IgrfEpochRenewal) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr double kFill = -1.0e31;
+
+// Every scalar output of every field and L* core for one time and point:
+// get_field, make_lstar, drift_shell, trace_field_line, find_mirror_point
+// (45 degrees), find_magequator, make_lstar_shell_splitting (45 degrees),
+// get_hemi; then get_mlt of the GEO point of get_field's position. The
+// first four values need no tracing.
+struct AllCores {
+  std::vector<double> traced;  // field and L outputs
+  std::vector<double> mlt;     // make_lstar, shell splitting, get_mlt
+  int ind1 = -1, nposit = -1, hemi = -9;  // drift_shell ind(1), trace_field_line Nposit, get_hemi
+};
+
+AllCores all_cores(int kext, int sysaxes, const double* x, int iyr) {
+  testing::internal::CaptureStdout();  // IGRF warnings of years beyond 1965-2015
+  AllCores a;
+  int options[5] = {1, 0, 0, 0, 0}, idoy = 200, one = 1, nipa = 1;
+  double ut = 50000.0, x1 = x[0], x2 = x[1], x3 = x[2], alpha = 45.0;
+  double mag[25] = {20.0, -10.0, 5.0, 400.0, 2.0, 1.0, -2.0, 1.0, 1.0, 1.0, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, -50.0};
+  double b[3], bl;
+  get_field1_(&kext, options, &sysaxes, &iyr, &idoy, &ut, &x1, &x2, &x3, mag, b, &bl);
+  a.traced = {b[0], b[1], b[2], bl};
+  double lm, lstar, blocal, bmin, xj, mlt;
+  make_lstar1_(&one, &kext, options, &sysaxes, &iyr, &idoy, &ut, &x1, &x2, &x3, mag, &lm, &lstar, &blocal, &bmin,
+               &xj, &mlt);
+  a.traced.insert(a.traced.end(), {lm, lstar, blocal, bmin, xj});
+  a.mlt.push_back(mlt);
+  static std::vector<double> lines(3000 * 48), fields(1000 * 48);
+  std::vector<int> ind(48, 77);
+  drift_shell1_(&kext, options, &sysaxes, &iyr, &idoy, &ut, &x1, &x2, &x3, mag, &lm, &lstar, fields.data(), &bmin,
+                &xj, lines.data(), ind.data());
+  a.traced.insert(a.traced.end(), {lm, lstar, bmin, xj});
+  a.ind1 = ind[0];
+  trace_field_line1_(&kext, options, &sysaxes, &iyr, &idoy, &ut, &x1, &x2, &x3, mag, &lm, fields.data(), &bmin, &xj,
+                     lines.data(), &a.nposit);
+  a.traced.insert(a.traced.end(), {lm, bmin, xj, lines[0]});
+  double bmirr, xm[3];
+  find_mirror_point1_(&kext, options, &sysaxes, &iyr, &idoy, &ut, &x1, &x2, &x3, &alpha, mag, &blocal, &bmirr, xm);
+  a.traced.insert(a.traced.end(), {blocal, bmirr, xm[0], xm[1], xm[2]});
+  find_magequator1_(&kext, options, &sysaxes, &iyr, &idoy, &ut, &x1, &x2, &x3, mag, &bmin, xm);
+  a.traced.insert(a.traced.end(), {bmin, xm[0], xm[1], xm[2]});
+  // The two-dimensional outputs of the shell splitting: 100000 rows.
+  static std::vector<double> lm2(100000), lstar2(100000), bmirr2(100000), xj2(100000);
+  make_lstar_shell_splitting1_(&one, &nipa, &kext, options, &sysaxes, &iyr, &idoy, &ut, &x1, &x2, &x3, &alpha, mag,
+                               lm2.data(), lstar2.data(), bmirr2.data(), &bmin, xj2.data(), &mlt);
+  a.traced.insert(a.traced.end(), {lm2[0], lstar2[0], bmirr2[0], xj2[0], bmin});
+  a.mlt.push_back(mlt);
+  get_hemi1_(&kext, options, &sysaxes, &iyr, &idoy, &ut, &x1, &x2, &x3, mag, &a.hemi);
+  double xgeo[3] = {2.385, -0.61, 1.173};
+  get_mlt1_(&iyr, &idoy, &ut, xgeo, &mlt);
+  a.mlt.push_back(mlt);
+  testing::internal::GetCapturedStdout();
+  return a;
+}
+
+}  // namespace
+
+// The sun is computed for 1901 to 2099 only. A time in another year gets the
+// fill value (get_hemi 0) in every output that needs the sun: MLT always;
+// the field and L outputs with any external model (each is evaluated in GSM
+// or SM axes; most read the dipole tilt) or a position in GSM, GSE, SM or
+// GEI. With no external model and a position in GEO, GDZ or MAG nothing
+// needs the sun: the results are those of a year with the same internal
+// field (IGRF taken at its nearest year, 2015.0 for 2015 and 2100, 1965.0 for
+// 1964 and 1900), MLT apart.
+TEST(FieldSetup, YearWithoutSunFillsWhatNeedsTheSun) {
+  struct Case {
+    const char* what;
+    int kext, sysaxes;
+    double x[3];
+    bool sun_needed;
+  };
+  const Case cases[] = {
+      {"no external model, GEO", 0, 1, {2.385, -0.61, 1.173}, false},
+      {"no external model, GDZ", 0, 0, {12000.0, 35.0, -40.0}, false},
+      {"no external model, MAG", 0, 6, {-1.9, 2.2, 0.7}, false},
+      {"no external model, GSM", 0, 2, {2.385, -0.61, 1.173}, true},
+      {"no external model, GEI", 0, 5, {2.385, -0.61, 1.173}, true},
+      {"Mead, GEO", 1, 1, {2.385, -0.61, 1.173}, true},
+      {"Olson-Pfitzer dynamic (no tilt, SM axes), GEO", 6, 1, {2.385, -0.61, 1.173}, true},
+      {"Tsyganenko 1996, GDZ", 7, 0, {12000.0, 35.0, -40.0}, true},
+      {"Alexeev 2000 (its own sun), GEO", 12, 1, {2.385, -0.61, 1.173}, true},
+  };
+  const int years[2][2] = {{2100, 2015}, {1900, 1964}};  // without sun, same IGRF with sun
+  for (const Case& c : cases) {
+    for (const auto& y : years) {
+      SCOPED_TRACE(testing::Message() << c.what << ", " << y[0]);
+      const AllCores out = all_cores(c.kext, c.sysaxes, c.x, y[0]);
+      for (double m : out.mlt) EXPECT_EQ(m, kFill);
+      if (c.sun_needed) {
+        for (std::size_t k = 0; k < out.traced.size(); ++k) EXPECT_EQ(out.traced[k], kFill) << k;
+        EXPECT_EQ(out.ind1, 77);  // drift_shell: no line stored
+        EXPECT_EQ(out.nposit, 0);
+        EXPECT_EQ(out.hemi, 0);
+        continue;
+      }
+      const AllCores ref = all_cores(c.kext, c.sysaxes, c.x, y[1]);
+      ASSERT_EQ(out.traced.size(), ref.traced.size());
+      for (double m : ref.mlt) EXPECT_TRUE(m >= 0.0 && m < 24.0) << m;
+      // The field at the point needs no trace: the same to the bit.
+      for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(out.traced[k], ref.traced[k]) << k;
+      // The tracers' step is 0.02 Lb (Lb/50) from the point's SM radius and
+      // SM colatitude. They depend on the dipole axis alone, but are formed
+      // through the SM axes, which hold the sun of another instant here:
+      // equal to rounding, and so are the traces.
+      for (std::size_t k = 4; k < out.traced.size(); ++k) {
+        ASSERT_NE(ref.traced[k], kFill) << k;
+        EXPECT_NEAR(out.traced[k], ref.traced[k], 1e-9 * std::fabs(ref.traced[k])) << k;
+      }
+      EXPECT_EQ(out.ind1, ref.ind1);
+      EXPECT_EQ(out.nposit, ref.nposit);
+      EXPECT_EQ(out.hemi, ref.hemi);
+    }
+  }
+}
