@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <initializer_list>
 
 #include "frame/conventions.hpp"
 #include "kest/frame.h"
@@ -75,6 +76,13 @@ constexpr Range kRangesT01[] = {
 // A value that is not a number fails every test.
 inline bool inside(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
+// The models without a validity range take their inputs as they come, but an
+// input that is not finite, or that holds the fill value (no measurement),
+// has no field: the time is outside, as for a range.
+inline bool all_values(std::initializer_list<double> inputs) {
+  return std::all_of(inputs.begin(), inputs.end(), kest::is_value);
+}
+
 template <int N>
 bool drivers_inside(const Range (&ranges)[N]) {
   for (const Range& r : ranges)
@@ -116,7 +124,7 @@ bool load_drivers(int kext, int iyr, int idoy, double ut, const double* m) {
       d.pdyn = m[4];
       d.bzimf = m[6];
       d.kp = 0.1 * kp10;
-      return true;
+      return all_values({kp10, d.dst, d.pdyn, d.bzimf});
     case 9:
       d.dst = m[1];
       d.pdyn = m[4];
@@ -132,7 +140,7 @@ bool load_drivers(int kext, int iyr, int idoy, double ut, const double* m) {
       d.bzimf = m[6];
       d.g2 = m[8];
       d.g3 = m[9];
-      return true;
+      return all_values({d.dst, d.pdyn, d.byimf, d.bzimf, d.g2, d.g3});
     case 11:
       d.dst = m[1];
       d.pdyn = m[4];
@@ -144,7 +152,7 @@ bool load_drivers(int kext, int iyr, int idoy, double ut, const double* m) {
       d.w4 = m[13];
       d.w5 = m[14];
       d.w6 = m[15];
-      return true;
+      return all_values({d.dst, d.pdyn, d.byimf, d.bzimf, d.w1, d.w2, d.w3, d.w4, d.w5, d.w6});
     case 12: {
       d.dens = m[2];
       d.vel = m[3];
@@ -162,7 +170,7 @@ bool load_drivers(int kext, int iyr, int idoy, double ut, const double* m) {
       t.ut_a2000 = ut / 3600.0;  // hours
       // The model splits the time into whole hours, minutes and seconds: an
       // hour count beyond the 32-bit range has no clock time.
-      return std::fabs(t.ut_a2000) < 2147483648.0;
+      return std::fabs(t.ut_a2000) < 2147483648.0 && all_values({d.dens, d.vel, d.dst, d.bzimf, d.al});
     }
     default:  // 0, 5 and codes outside 0..12: nothing read, nothing tested
       return true;
@@ -318,7 +326,9 @@ void set_igrf_epoch(long long& last_epoch_year, int renewal_days, int iyr, int i
 // Requires: field_setup_call for this call.
 // Failure:  returns false for inputs outside the model's inclusive validity
 //           range (a value that is not a number included; for code 12 also a
-//           UT of 2^31 hours or more) and for a position code outside 0..8,
+//           UT of 2^31 hours or more), for an input of the codes 8, 10, 11
+//           and 12 (which have no range) that is not finite or holds the fill
+//           value, and for a position code outside 0..8,
 //           rather than reusing the position of an earlier time. A year
 //           outside 1901-2099 returns false with any external model, and
 //           for a position in GSM, GSE, SM or GEI (s.placed false); it is

@@ -109,7 +109,9 @@ KEST_API void field_setup_call(FieldSetup& s, const SetupVariant& v, const int* 
 // the selected model's drivers from maginput (25 values) into drivers, index
 // and a2000_time.
 // Returns:  true when the time can be computed; false when its magnetic inputs
-//           lie outside the selected model's validity range, or its position
+//           lie outside the selected model's validity range (for the codes
+//           without a range: an input that is not finite or holds the fill
+//           value), or its position
 //           code is not 0 to 8, or the time is refused (the core then gives
 //           fill outputs; s.placed tells the two kinds apart), or it needs
 //           the sun in a year without one.

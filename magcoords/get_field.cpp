@@ -40,9 +40,9 @@ bool field_and_point(int* kext, int* options, int* sysaxes, int* iyr, int* idoy,
   field_setup_call(s, kSetupGetField, kext, options, sysaxes);
   int ifail = -1;
   if (field_setup_time(s, *iyr, *idoy, *UT, *x1, *x2, *x3, maginput)) champ_(s.xgeo, BxGEO, Blocal, &ifail);
-  // The origin (or a point next to it) has no finite field: fill, as for a
-  // refused point.
-  if (ifail < 0 || !std::isfinite(*Blocal)) {
+  // champ_ refuses a point without a finite field (the origin, or a point
+  // next to it) as it does one outside the model's region, writing nothing.
+  if (ifail < 0) {
     BxGEO[0] = BxGEO[1] = BxGEO[2] = baddata;
     *Blocal = baddata;
   }

@@ -5,6 +5,7 @@
 // previous time as starting values; lstar_phi1_ converts between L* and the
 // flux Phi of the drift shell with the dipole moment of the time; get_mlt1_
 // gives the magnetic local time of a GEO point.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -166,9 +167,8 @@ extern "C" void lstar_phi1_(int* ntime, int* whichinv, int* options, int* iyr, i
 extern "C" void get_mlt1_(int* iyr, int* idoy, double* ut, double* xgeo, double* mlt) {
   // The fill value, like a non-number, marks a time or position that an
   // earlier stage could not compute: it has no local time.
-  using kest::is_value;
-  if (!kest::in_sun_years(*iyr) || !is_value(*ut) || !is_value(xgeo[0]) || !is_value(xgeo[1]) ||
-      !is_value(xgeo[2])) {
+  const double given[4] = {*ut, xgeo[0], xgeo[1], xgeo[2]};
+  if (!std::all_of(given, given + 4, kest::is_value) || !kest::in_sun_years(*iyr)) {
     *mlt = kest::baddata;
     return;
   }

@@ -134,7 +134,7 @@ extern "C" void find_mirror_point1_(int* kext, int* options, int* sysaxes, int* 
   double bv[3], bl;
   int ifail = 0;
   champ_(s.xgeo, bv, &bl, &ifail);
-  if (ifail < 0 || !std::isfinite(bl)) {
+  if (ifail < 0) {
     *Blocal = *Bmirr = baddata;
     xGEO[0] = xGEO[1] = xGEO[2] = baddata;
     return;

@@ -219,10 +219,10 @@ extern "C" void field_line_tracing_(double* lati, double* longi, double* alti, d
 // State:    reads the model state; writes no record.
 // Requires: the field-model set-up of the time.
 // Failure:  point refused (as in trace_drift_shell_): all outputs fill.
-//           Pitch angle with sin alpha = 0
-//           (no finite mirror field), refused step, no crossing of the
+//           Pitch angle with sin alpha = 0 (no finite mirror field), or not
+//           finite, or the fill value; refused step, no crossing of the
 //           mirror field within 999 steps, mirror point below r = 1: bmirr
-//           and xgeo fill.
+//           and xgeo fill (blocal is the point's field).
 // Notes:    1. The trace goes towards the stronger field in steps of 0.02 Lb
 //              and refines in steps of 0.01 of that; the mirror point is the
 //              strongest traced point below the mirror field (the last one
@@ -248,8 +248,10 @@ extern "C" void find_bm_(double* lati, double* longi, double* alti, double* alph
   const double pi = 4.0 * std::atan(1.0);
   const double sa = std::sin(*alpha * pi / 180.0);
   const double s2 = sa * sa;
-  // A particle moving along the field never mirrors: no finite target.
-  if (!(s2 > 0.0)) return fail();
+  // A particle moving along the field never mirrors: no finite target. Nor
+  // has a pitch angle that is the fill value (no angle given; its sine would
+  // be that of some huge angle) or not finite.
+  if (!(s2 > 0.0) || !kest::is_value(*alpha)) return fail();
   const double bm = *blocal / s2;
   if (!std::isfinite(bm)) return fail();
   double best = s2;

@@ -142,8 +142,11 @@ TEST(Champ, FixedEpochModelRefusesThePolarAxis) {
     set_up(0, kint);
     const Field f = champ(0.0, 0.0, 1.5);
     EXPECT_EQ(f.ifail, -1);
-    EXPECT_EQ(f.blocal, -1.0e31);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(f.b[k], -1.0e31);
+    // Refused as any other point: nothing written.
+    EXPECT_EQ(f.blocal, 6.0);
+    EXPECT_EQ(f.b[0], 7.0);
+    EXPECT_EQ(f.b[1], 8.0);
+    EXPECT_EQ(f.b[2], 9.0);
     EXPECT_EQ(champ(0.01, 0.0, 1.5).ifail, 0);  // just off the axis
   }
 }

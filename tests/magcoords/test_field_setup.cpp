@@ -1,5 +1,6 @@
 // Field-model set-up: selector warnings, option write-back, Kp classes,
 // validity ranges, driver records, the Alexeev date, and the IGRF epoch rule.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -259,6 +260,38 @@ TEST(FieldSetup, DriverRanges) {
   EXPECT_EQ(kest::drivers.dens, 102.0);
   EXPECT_EQ(kest::drivers.vel, 103.0);
   EXPECT_EQ(kest::drivers.al, 116.0);
+}
+
+// The codes without a validity range (8, 10, 11, 12) take their inputs as
+// given, but an input the model reads that is not finite or holds the fill
+// value (no measurement) is no driver: the time is outside. (Such inputs
+// gave finite fields of up to 1e30 nT, or of the inner magnetosphere without
+// its currents.) The same inputs in slots the model does not read change
+// nothing.
+TEST(FieldSetup, CodesWithoutRangeRefuseInputsWithoutValue) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Code {
+    int kext;
+    std::vector<int> slots;  // inputs read (1-based)
+  } codes[] = {
+      {8, {1, 2, 5, 7}},
+      {10, {2, 5, 6, 7, 9, 10}},
+      {11, {2, 5, 6, 7, 11, 12, 13, 14, 15, 16}},
+      {12, {2, 3, 4, 7, 17}},
+  };
+  for (const Code& c : codes) {
+    std::array<double, 25> m{};
+    for (int n = 0; n < 25; ++n) m[n] = 1.0 + 0.25 * n;  // finite values for every slot
+    ASSERT_TRUE(run_time(c.kext, m.data())) << c.kext;
+    for (int n = 1; n <= 25; ++n) {
+      const bool read = std::find(c.slots.begin(), c.slots.end(), n) != c.slots.end();
+      for (double bad : {-1.0e31, nan, inf, -inf}) {
+        std::array<double, 25> b = m;
+        b[n - 1] = bad;
+        EXPECT_EQ(run_time(c.kext, b.data()), !read) << "code " << c.kext << " input " << n << " = " << bad;
+      }
+    }
+  }
 }
 
 // The Alexeev 2000 date and time: day 60 of the leap year 2004 is 29

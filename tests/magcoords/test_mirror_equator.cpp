@@ -108,8 +108,9 @@ TEST(MirrorPoint, MirrorFieldAndSymmetricAngles) {
 TEST(MirrorPoint, NoFiniteOrLostMirrorPointGivesFill) {
   Point p;
   // alpha 0: no finite mirror field; 3 degrees: far inside the loss cone of
-  // a line through 3.9 Earth radii.
-  for (double alpha : {0.0, 180.0, 3.0, 177.0}) {
+  // a line through 3.9 Earth radii; the fill value (no angle given) or an
+  // angle that is not finite: no mirror field either.
+  for (double alpha : {0.0, 180.0, 3.0, 177.0, kFill, std::nan(""), HUGE_VAL}) {
     SCOPED_TRACE(alpha);
     Mirror m;
     m.find(p, alpha);
