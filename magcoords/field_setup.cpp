@@ -328,17 +328,16 @@ void set_igrf_epoch(long long& last_epoch_year, int renewal_days, int iyr, int i
 //           range (a value that is not a number included; for code 12 also a
 //           UT of 2^31 hours or more), for an input of the codes 8, 10, 11
 //           and 12 (which have no range) that is not finite or holds the fill
-//           value, and for a position code outside 0..8,
-//           rather than reusing the position of an earlier time. A year
-//           outside 1901-2099 returns false with any external model, and
-//           for a position in GSM, GSE, SM or GEI (s.placed false); it is
-//           computed with no external model from a position in GDZ, GEO,
-//           MAG, SPH or RLL (s.sun false: no MLT). A time is
-//           refused (false, s.placed false) when its UT is not finite or the
-//           fill value, or its day of year lies beyond kMaxDayOfYear (nothing
-//           set for it), or when its point has a fill-value component or is
-//           not finite in GEO (tracing cores: or in geodetic coordinates).
-//           Dates julday/caldat cannot handle stop the process.
+//           value, and for a position code outside 0..8, rather than reusing
+//           the position of an earlier time. A year outside 1901-2099 (s.sun
+//           false) returns false with any external model, and for a position
+//           in GSM, GSE, SM or GEI (s.placed false); with no external model a
+//           position in GDZ, GEO, MAG, SPH or RLL is computed (no MLT). A time
+//           is refused (false, s.placed false) when its UT is not finite or
+//           the fill value, or its day of year lies beyond kMaxDayOfYear
+//           (nothing set for it), or when its point has a fill-value
+//           component or is not finite in GEO (tracing cores: or in geodetic
+//           coordinates). Dates julday/caldat cannot handle stop the process.
 bool field_setup_time(FieldSetup& s, int iyr, int idoy, double ut, double x1, double x2,
                       double x3, const double* maginput) {
   s.placed = false;

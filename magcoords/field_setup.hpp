@@ -111,10 +111,10 @@ KEST_API void field_setup_call(FieldSetup& s, const SetupVariant& v, const int* 
 // Returns:  true when the time can be computed; false when its magnetic inputs
 //           lie outside the selected model's validity range (for the codes
 //           without a range: an input that is not finite or holds the fill
-//           value), or its position
-//           code is not 0 to 8, or the time is refused (the core then gives
-//           fill outputs; s.placed tells the two kinds apart), or it needs
-//           the sun in a year without one.
+//           value), or its position code is not 0 to 8, or the time is
+//           refused, or it needs the sun in a year without one (the core then
+//           gives fill outputs; s.placed, s.refused and s.sun tell the kinds
+//           apart).
 // Failure:  a time whose UT is not finite or is the fill value, or whose day
 //           of year lies beyond kMaxDayOfYear, is refused before anything is
 //           set for it; so is a position with a fill-value component or one
