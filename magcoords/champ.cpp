@@ -81,9 +81,9 @@ constexpr double kXgsmMin = -15.0;
 //           written, nothing printed. So is a point where the total field
 //           has no finite magnitude (a point that is not finite, the centre
 //           of the internal expansion or a point so close to it that |B|
-//           overflows, a field whose square overflows).
-//           A fixed-epoch internal model (kint 2, 3) at a point on the
-//           polar axis: ifail = -1 with the fill value in BxGEO and Blocal.
+//           overflows, a field whose square overflows), and a point on the
+//           polar axis with a fixed-epoch internal model (kint 2, 3), whose
+//           sum has no defined direction there.
 // Notes:    1. An external code outside 0..12 in magmod adds no external field.
 extern "C" void champ_(double* xGEO, double* BxGEO, double* Blocal, int* ifail) {
   *ifail = 0;
@@ -101,8 +101,6 @@ extern "C" void champ_(double* xGEO, double* BxGEO, double* Blocal, int* ifail) 
       // gives the fill value: refuse the point rather than hand on a
       // "field" of 1e31 nT.
       if (bint[0] == kest::baddata) {
-        BxGEO[0] = BxGEO[1] = BxGEO[2] = kest::baddata;
-        *Blocal = kest::baddata;
         *ifail = -1;
         return;
       }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <initializer_list>
 
 #include "frame/conventions.hpp"
 #include "kest/frame.h"
@@ -75,6 +76,13 @@ constexpr Range kRangesT01[] = {
 // A value that is not a number fails every test.
 inline bool inside(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
+// The models without a validity range take their inputs as they come, but an
+// input that is not finite, or that holds the fill value (no measurement),
+// has no field: the time is outside, as for a range.
+inline bool all_values(std::initializer_list<double> inputs) {
+  return std::all_of(inputs.begin(), inputs.end(), kest::is_value);
+}
+
 template <int N>
 bool drivers_inside(const Range (&ranges)[N]) {
   for (const Range& r : ranges)
@@ -116,7 +124,7 @@ bool load_drivers(int kext, int iyr, int idoy, double ut, const double* m) {
       d.pdyn = m[4];
       d.bzimf = m[6];
       d.kp = 0.1 * kp10;
-      return true;
+      return all_values({kp10, d.dst, d.pdyn, d.bzimf});
     case 9:
       d.dst = m[1];
       d.pdyn = m[4];
@@ -132,7 +140,7 @@ bool load_drivers(int kext, int iyr, int idoy, double ut, const double* m) {
       d.bzimf = m[6];
       d.g2 = m[8];
       d.g3 = m[9];
-      return true;
+      return all_values({d.dst, d.pdyn, d.byimf, d.bzimf, d.g2, d.g3});
     case 11:
       d.dst = m[1];
       d.pdyn = m[4];
@@ -144,7 +152,7 @@ bool load_drivers(int kext, int iyr, int idoy, double ut, const double* m) {
       d.w4 = m[13];
       d.w5 = m[14];
       d.w6 = m[15];
-      return true;
+      return all_values({d.dst, d.pdyn, d.byimf, d.bzimf, d.w1, d.w2, d.w3, d.w4, d.w5, d.w6});
     case 12: {
       d.dens = m[2];
       d.vel = m[3];
@@ -162,7 +170,7 @@ bool load_drivers(int kext, int iyr, int idoy, double ut, const double* m) {
       t.ut_a2000 = ut / 3600.0;  // hours
       // The model splits the time into whole hours, minutes and seconds: an
       // hour count beyond the 32-bit range has no clock time.
-      return std::fabs(t.ut_a2000) < 2147483648.0;
+      return std::fabs(t.ut_a2000) < 2147483648.0 && all_values({d.dens, d.vel, d.dst, d.bzimf, d.al});
     }
     default:  // 0, 5 and codes outside 0..12: nothing read, nothing tested
       return true;
@@ -227,9 +235,10 @@ bool place_point(kest::FieldSetup& s, double x1, double x2, double x3) {
 namespace kest {
 
 // field_setup_call: model selection of one call of a field or L* core.
-// State:    writes magmod (kext, kint; lstar_opt as the variant says), flag_l
-//           (array cores), gener (initize); a fixed-epoch internal model
-//           (kint 2, 3) loads intfield and dipigrf.
+// State:    writes magmod (kext, kint; lstar_opt as the variant says),
+//           flag_l (cleared for the cores that trace drift shells), gener
+//           (initize); a fixed-epoch internal model (kint 2, 3) loads
+//           intfield and dipigrf.
 // Failure:  kext outside 0..12: magmod.kext = 5 (Olson-Pfitzer quiet) after
 //           the six-line warning; options(5) outside 0..3: magmod.kint = 0
 //           (IGRF) after the warning. Neither is changed in the caller's
@@ -243,7 +252,7 @@ void field_setup_call(FieldSetup& s, const SetupVariant& v, const int* kext, int
   s.kext = *kext;
   s.sysaxes = *sysaxes;
   s.renewal_days = options[1];
-  if (v.array_core) flag_l.set = 0;
+  if (v.fresh_shell) flag_l.set = 0;
   s.last_epoch_year = kNoEpochYet;
   magmod.kext = *kext;
   s.t_resol = 0;
@@ -317,17 +326,23 @@ void set_igrf_epoch(long long& last_epoch_year, int renewal_days, int iyr, int i
 // Requires: field_setup_call for this call.
 // Failure:  returns false for inputs outside the model's inclusive validity
 //           range (a value that is not a number included; for code 12 also a
-//           UT of 2^31 hours or more) and for a position code outside 0..8,
-//           rather than reusing the position of an earlier time. A time is
-//           refused (false, s.placed false) when its UT is not finite or the
-//           fill value, or its day of year lies beyond kMaxDayOfYear (nothing
-//           set for it), or when its point has a fill-value component or is
-//           not finite in GEO (tracing cores: or in geodetic coordinates).
-//           Dates julday/caldat cannot handle stop the process.
+//           UT of 2^31 hours or more), for an input of the codes 8, 10, 11
+//           and 12 (which have no range) that is not finite or holds the fill
+//           value, and for a position code outside 0..8, rather than reusing
+//           the position of an earlier time. A year outside 1901-2099 (s.sun
+//           false) returns false with any external model, and for a position
+//           in GSM, GSE, SM or GEI (s.placed false); with no external model a
+//           position in GDZ, GEO, MAG, SPH or RLL is computed (no MLT). A time
+//           is refused (false, s.placed false) when its UT is not finite or
+//           the fill value, or its day of year lies beyond kMaxDayOfYear
+//           (nothing set for it), or when its point has a fill-value
+//           component or is not finite in GEO (tracing cores: or in geodetic
+//           coordinates). Dates julday/caldat cannot handle stop the process.
 bool field_setup_time(FieldSetup& s, int iyr, int idoy, double ut, double x1, double x2,
                       double x3, const double* maginput) {
   s.placed = false;
   s.refused = true;
+  s.sun = in_sun_years(iyr);
   // The fill value marks a time or coordinate an earlier stage could not
   // compute (an orbit row after a propagation error, a failed conversion): it
   // names no instant and no place, so it is refused as a non-number is,
@@ -337,6 +352,11 @@ bool field_setup_time(FieldSetup& s, int iyr, int idoy, double ut, double x1, do
   double psi = 0.0;
   init_gsm_(&iyr, &idoy, &ut, &psi);
   dip_ang.tilt = psi / (4.0 * std::atan(1.0) / 180.0);
+  // Without the sun of the time a position in the sun's axes names no place.
+  if (!s.sun && position_needs_sun(s.sysaxes)) {
+    s.refused = false;  // no point, but nothing refused: the time is skipped
+    return false;
+  }
   if (!place_point(s, x1, x2, x3)) {
     s.refused = false;  // a bad position code, not a refused time
     return false;
@@ -350,7 +370,11 @@ bool field_setup_time(FieldSetup& s, int iyr, int idoy, double ut, double x1, do
   if (!finite || !is_value(x1) || !is_value(x2) || !is_value(x3)) return false;
   s.placed = true;
   s.refused = false;
-  return load_drivers(s.kext, iyr, idoy, ut, maginput);
+  const bool inside = load_drivers(s.kext, iyr, idoy, ut, maginput);
+  // Every external model is evaluated in the GSM or SM axes of the time, and
+  // most read its dipole tilt (the Alexeev model its own sun, which is no
+  // better outside these years): without the sun it has no field.
+  return inside && (s.sun || magmod.kext == 0);
 }
 
 }  // namespace kest

@@ -24,21 +24,25 @@ enum class LstarWord {
 // How one core's set-up differs from the others'.
 struct SetupVariant {
   LstarWord lstar_word;
-  // The L* array cores: clear flag_l at entry, and check options(3) and
-  // options(4), replacing a bad value by 0 in the caller's array.
+  // The cores that trace drift shells start afresh: they clear flag_l at
+  // entry, so that no shell left by an earlier call (of another point, time
+  // or model) seeds their colatitude searches.
+  bool fresh_shell;
+  // The L* array cores: check options(3) and options(4), replacing a bad
+  // value by 0 in the caller's array.
   bool array_core;
   // The tracing cores need the point in geodetic coordinates as well as in
   // GEO; the field entry needs GEO only.
   bool geodetic;
 };
 
-inline constexpr SetupVariant kSetupMakeLstar{LstarWord::from_options, true, true};
-inline constexpr SetupVariant kSetupShellSplitting{LstarWord::from_options, true, true};
-inline constexpr SetupVariant kSetupDriftShell{LstarWord::from_options, false, true};
-inline constexpr SetupVariant kSetupTraceFieldLine{LstarWord::from_options, false, true};
-inline constexpr SetupVariant kSetupMirrorPoint{LstarWord::keep, false, true};
-inline constexpr SetupVariant kSetupMagEquator{LstarWord::zero, false, true};
-inline constexpr SetupVariant kSetupGetField{LstarWord::zero, false, false};
+inline constexpr SetupVariant kSetupMakeLstar{LstarWord::from_options, true, true, true};
+inline constexpr SetupVariant kSetupShellSplitting{LstarWord::from_options, true, true, true};
+inline constexpr SetupVariant kSetupDriftShell{LstarWord::from_options, true, false, true};
+inline constexpr SetupVariant kSetupTraceFieldLine{LstarWord::from_options, false, false, true};
+inline constexpr SetupVariant kSetupMirrorPoint{LstarWord::keep, false, false, true};
+inline constexpr SetupVariant kSetupMagEquator{LstarWord::zero, false, false, true};
+inline constexpr SetupVariant kSetupGetField{LstarWord::zero, false, false, false};
 
 // Per-call state of a core's set-up (the core keeps it for the call).
 struct FieldSetup {
@@ -61,10 +65,19 @@ struct FieldSetup {
   bool placed;
   // The current time was refused for a UT, day of year or point that is not
   // usable (not for a bad position code or the drivers' range). The array
-  // and drift-shell cores then clear flag_l, as the failed trace of such a
-  // point always did.
+  // cores then clear flag_l, as the failed trace of such a point always did.
   bool refused;
+  // The year of the current time lies in the years of the solar ephemeris
+  // (1901-2099): the sun, the GSM, GSE and SM axes, the dipole tilt and so
+  // MLT are those of the time. Outside them the frame holds the sun of
+  // another instant, and every result that needs it is the fill value.
+  bool sun;
 };
+
+// A position in this system is turned to GEO through the sun's axes (GSM,
+// GSE, SM) or the sidereal time (GEI); GDZ, GEO, MAG, SPH and RLL need only
+// the Earth and the internal field.
+inline bool position_needs_sun(int sysaxes) { return sysaxes >= 2 && sysaxes <= 5; }
 
 // The last-epoch year before any epoch of a call is set: below every int,
 // so that no year the caller gives (1800 included) can pass for an epoch
@@ -96,14 +109,23 @@ KEST_API void field_setup_call(FieldSetup& s, const SetupVariant& v, const int* 
 // the selected model's drivers from maginput (25 values) into drivers, index
 // and a2000_time.
 // Returns:  true when the time can be computed; false when its magnetic inputs
-//           lie outside the selected model's validity range, or its position
-//           code is not 0 to 8, or the time is refused (the core then gives
-//           fill outputs; s.placed tells the two kinds apart).
+//           lie outside the selected model's validity range (for the codes
+//           without a range: an input that is not finite or holds the fill
+//           value), or its position code is not 0 to 8, or the time is
+//           refused, or it needs the sun in a year without one (the core then
+//           gives fill outputs; s.placed, s.refused and s.sun tell the kinds
+//           apart).
 // Failure:  a time whose UT is not finite or is the fill value, or whose day
 //           of year lies beyond kMaxDayOfYear, is refused before anything is
 //           set for it; so is a position with a fill-value component or one
 //           that is not finite in GEO (or in geodetic coordinates for the
-//           tracing cores): s.placed false.
+//           tracing cores): s.placed false. A year outside 1901-2099
+//           (s.sun false) gives false for every external model (each is
+//           evaluated in GSM or SM axes, and all but the Olson-Pfitzer
+//           dynamic model read the dipole tilt) and, with s.placed false,
+//           for a position in GSM, GSE, SM or GEI; with no external model
+//           and a position in GDZ, GEO, MAG, SPH or RLL the time is
+//           computed (only its MLT has no value).
 KEST_API bool field_setup_time(FieldSetup& s, int iyr, int idoy, double ut, double x1, double x2,
                                double x3, const double* maginput);
 

@@ -19,9 +19,11 @@
 //           index, a2000_time, the internal-field and frame state.
 // Failure:  inputs outside the model's validity range, a position code outside
 //           0..8, a point outside the model's region, a refused time (UT or
-//           position not finite, day of year beyond kMaxDayOfYear) or a
-//           point without a finite field (the origin): the fill value
-//           -1.0E31 in all four outputs. Bad kext or options(5): replaced for
+//           position not finite, day of year beyond kMaxDayOfYear), a time
+//           that needs the sun in a year outside 1901-2099 (an external
+//           model, or a position in GSM, GSE, SM or GEI) or a point without
+//           a finite field (the origin): the fill value -1.0E31 in all four
+//           outputs. Bad kext or options(5): replaced for
 //           the call after the six-line warning.
 extern "C" void get_field1_(int* kext, int* options, int* sysaxes, int* iyr, int* idoy, double* UT,
                             double* x1, double* x2, double* x3, double* maginput, double* BxGEO,
@@ -38,9 +40,9 @@ bool field_and_point(int* kext, int* options, int* sysaxes, int* iyr, int* idoy,
   field_setup_call(s, kSetupGetField, kext, options, sysaxes);
   int ifail = -1;
   if (field_setup_time(s, *iyr, *idoy, *UT, *x1, *x2, *x3, maginput)) champ_(s.xgeo, BxGEO, Blocal, &ifail);
-  // The origin (or a point next to it) has no finite field: fill, as for a
-  // refused point.
-  if (ifail < 0 || !std::isfinite(*Blocal)) {
+  // champ_ refuses a point without a finite field (the origin, or a point
+  // next to it) as it does one outside the model's region, writing nothing.
+  if (ifail < 0) {
     BxGEO[0] = BxGEO[1] = BxGEO[2] = baddata;
     *Blocal = baddata;
   }

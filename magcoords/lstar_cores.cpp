@@ -5,6 +5,7 @@
 // previous time as starting values; lstar_phi1_ converts between L* and the
 // flux Phi of the drift shell with the dipole moment of the time; get_mlt1_
 // gives the magnetic local time of a GEO point.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -61,8 +62,10 @@ double mlt_of(const double* xgeo) {
 //           lstar, xj, blocal, bmin of the time (mlt still computed);
 //           sysaxes outside 0..8, a UT or position that is not finite or
 //           holds the fill value, or a day of year beyond kMaxDayOfYear: fill
-//           value in all six outputs
-//           of the time; otherwise the fill values of calcul_lstar_.
+//           value in all six outputs of the time. A year outside 1901-2099
+//           (no sun): fill in mlt, and in all six with an external model or
+//           a position in GSM, GSE, SM or GEI. Otherwise the fill values of
+//           calcul_lstar_.
 // Notes:    1. Each time starts its drift shell from the shell of the time
 //              before (flag_l kept across the times of one call, cleared at
 //              entry). When a reused shell leads to no L*, the time is
@@ -95,8 +98,8 @@ extern "C" void make_lstar1_(int* ntime, int* kext, int* options, int* sysaxes, 
       reused = kest::flag_l.set;
     }
     // A refused time, or a position code outside 0..8, places no point: no
-    // MLT either.
-    if (!setup.placed) {
+    // MLT either; nor has a time without the sun.
+    if (!setup.placed || !setup.sun) {
       mlt[i] = kest::baddata;
       continue;
     }
@@ -157,14 +160,15 @@ extern "C" void lstar_phi1_(int* ntime, int* whichinv, int* options, int* iyr, i
 // State:    writes the internal-field records (IGRF of the middle of iyr)
 //           and the sun and dipole axes; dip_ang is not written.
 // Failure:  a UT or a position component that is not finite or is the fill
-//           value: the fill value, nothing set.
+//           value, or a year outside 1901-2099 (no sun): the fill value,
+//           nothing set.
 // Notes:    MLT 12 on the magnetic meridian of the sun (the GSM x axis),
 //           0 opposite it.
 extern "C" void get_mlt1_(int* iyr, int* idoy, double* ut, double* xgeo, double* mlt) {
   // The fill value, like a non-number, marks a time or position that an
   // earlier stage could not compute: it has no local time.
-  using kest::is_value;
-  if (!is_value(*ut) || !is_value(xgeo[0]) || !is_value(xgeo[1]) || !is_value(xgeo[2])) {
+  const double given[4] = {*ut, xgeo[0], xgeo[1], xgeo[2]};
+  if (!std::all_of(given, given + 4, kest::is_value) || !kest::in_sun_years(*iyr)) {
     *mlt = kest::baddata;
     return;
   }

@@ -43,19 +43,19 @@ constexpr const char* kBadPitchCount =
 // Returned: Lm, Lstar, Blocal(1000 x 48), Bmin, XJ, posit(3 x 1000 x 48),
 //           ind(48): as trace_drift_shell_.
 // State:    the set-up writes magmod (all three words), drivers, index,
-//           dip_ang, a2000_time and the frame state; the tracer writes
-//           calotte(1..48); flag_l is read (a shell left by the last L*
-//           computation seeds the search) and cleared.
-// Failure:  inputs outside the model's validity range or a position code
-//           outside 0..8: Lm, Lstar, XJ, Bmin fill, ind all 0, Blocal and
-//           posit untouched; a refused time (UT or position not finite, day
-//           of year beyond kMaxDayOfYear) likewise, and flag_l cleared;
-//           otherwise as trace_drift_shell_.
-// Notes:    1. Right after an L* core (make_lstar1_, the shell splitting)
-//              whose last point completed its shell, the result depends on
-//              that shell (trace_drift_shell_ note 3): L* may differ from the
-//              point's own by a colatitude step, or be the fill value where
-//              the point alone has one. A second call starts from scratch.
+//           dip_ang, a2000_time and the frame state, and clears flag_l; the
+//           tracer writes calotte(1..48).
+// Failure:  inputs outside the model's validity range, a position code
+//           outside 0..8, a refused time (UT or position not finite, day of
+//           year beyond kMaxDayOfYear), or a time that needs the sun in a
+//           year outside 1901-2099 (an external model, or a position in GSM,
+//           GSE, SM or GEI): Lm, Lstar, XJ, Bmin fill; Blocal, posit and ind
+//           untouched; otherwise as trace_drift_shell_.
+// Notes:    1. Every call starts its drift shell afresh (flag_l cleared at
+//              entry): the colatitude searches start from the extrapolation
+//              of the lines before, never from a shell an earlier L*
+//              computation left, so the result depends on the point, time
+//              and model alone.
 extern "C" void drift_shell1_(int* kext, int* options, int* sysaxes, int* iyr, int* idoy, double* UT,
                               double* x1, double* x2, double* x3, double* maginput, double* Lm,
                               double* Lstar, double* Blocal, double* Bmin, double* XJ, double* posit,
@@ -64,9 +64,6 @@ extern "C" void drift_shell1_(int* kext, int* options, int* sysaxes, int* iyr, i
   kest::field_setup_call(s, kest::kSetupDriftShell, kext, options, sysaxes);
   if (!kest::field_setup_time(s, *iyr, *idoy, *UT, *x1, *x2, *x3, maginput)) {
     *Lm = *Lstar = *XJ = *Bmin = baddata;
-    for (int i = 0; i < kest::fline::kShellLines; ++i) ind[i] = 0;
-    // A refused time leaves no drift shell behind, as the tracer does.
-    if (s.refused) kest::flag_l.set = 0;
     return;
   }
   trace_drift_shell_(&s.lati, &s.longi, &s.alti, Lm, Lstar, XJ, Blocal, Bmin, posit, ind);
@@ -80,9 +77,11 @@ extern "C" void drift_shell1_(int* kext, int* options, int* sysaxes, int* iyr, i
 // State:    the set-up writes magmod, drivers, index, dip_ang, a2000_time and
 //           the frame state; calotte and flag_l are not touched.
 // Failure:  inputs outside the validity range, a position code outside
-//           0..8, or a refused time (UT or position not finite, day of year
-//           beyond kMaxDayOfYear): Lm, XJ, Bmin fill, Nposit 0, posit all
-//           fill, Blocal untouched; otherwise as field_line_tracing_.
+//           0..8, a refused time (UT or position not finite, day of year
+//           beyond kMaxDayOfYear), or a time that needs the sun in a year
+//           outside 1901-2099 (an external model, or a position in GSM, GSE,
+//           SM or GEI): Lm, XJ, Bmin fill, Nposit 0, posit all fill, Blocal
+//           untouched; otherwise as field_line_tracing_.
 extern "C" void trace_field_line1_(int* kext, int* options, int* sysaxes, int* iyr, int* idoy,
                                    double* UT, double* x1, double* x2, double* x3, double* maginput,
                                    double* Lm, double* Blocal, double* Bmin, double* XJ, double* posit,
@@ -109,9 +108,10 @@ extern "C" void trace_field_line1_(int* kext, int* options, int* sysaxes, int* i
 //           drivers, index, dip_ang, a2000_time and the frame state.
 // Failure:  inputs outside the validity range, a position code outside
 //           0..8, a refused time (UT or position not finite, day of year
-//           beyond kMaxDayOfYear), or a refused point or one without a
-//           finite field: all five values fill; otherwise as
-//           find_bm_.
+//           beyond kMaxDayOfYear), a time that needs the sun in a year
+//           outside 1901-2099 (an external model, or a position in GSM, GSE,
+//           SM or GEI), or a refused point or one without a finite field:
+//           all five values fill; otherwise as find_bm_.
 // Notes:    1. alpha exactly 90: the point is its own mirror point, Bmirr =
 //              Blocal and xGEO the point's GEO position.
 extern "C" void find_mirror_point1_(int* kext, int* options, int* sysaxes, int* iyr, int* idoy,
@@ -134,7 +134,7 @@ extern "C" void find_mirror_point1_(int* kext, int* options, int* sysaxes, int* 
   double bv[3], bl;
   int ifail = 0;
   champ_(s.xgeo, bv, &bl, &ifail);
-  if (ifail < 0 || !std::isfinite(bl)) {
+  if (ifail < 0) {
     *Blocal = *Bmirr = baddata;
     xGEO[0] = xGEO[1] = xGEO[2] = baddata;
     return;
@@ -151,9 +151,10 @@ extern "C" void find_mirror_point1_(int* kext, int* options, int* sysaxes, int* 
 // State:    the set-up writes magmod (lstar_opt 0), drivers, index, dip_ang,
 //           a2000_time and the frame state.
 // Failure:  inputs outside the validity range, a position code outside
-//           0..8, or a refused time (UT or position not finite, day of year
-//           beyond kMaxDayOfYear): Bmin and xGEO fill; otherwise as
-//           loc_equator_.
+//           0..8, a refused time (UT or position not finite, day of year
+//           beyond kMaxDayOfYear), or a time that needs the sun in a year
+//           outside 1901-2099 (an external model, or a position in GSM, GSE,
+//           SM or GEI): Bmin and xGEO fill; otherwise as loc_equator_.
 extern "C" void find_magequator1_(int* kext, int* options, int* sysaxes, int* iyr, int* idoy, double* UT,
                                   double* x1, double* x2, double* x3, double* maginput, double* Bmin,
                                   double* xGEO) {
@@ -175,7 +176,8 @@ extern "C" void find_magequator1_(int* kext, int* options, int* sysaxes, int* iy
 //                  field could not be evaluated
 // State:    as get_field1_ (called twice).
 // Failure:  0 for a point refused by the model, a refused time, inputs
-//           outside the validity range, or a position code outside 0..8. A
+//           outside the validity range, a position code outside 0..8, or a
+//           time that needs the sun in a year outside 1901-2099. A
 //           bad kext or options(5) warns at each of the two field
 //           evaluations; a position code outside 0..11 also prints the
 //           coordinate conversion's "sysaxesIN out of range !".
@@ -238,9 +240,11 @@ extern "C" void get_hemi1_(int* kext, int* options, int* sysaxes, int* iyr, int*
 //           outside the validity range: fill in its Lm, Lstar, XJ, Bmirr and
 //           Bmin (MLT still computed); a position code outside 0..8, a UT or
 //           position that is not finite, or a day of year beyond
-//           kMaxDayOfYear: fill in all its outputs, MLT included. A mirror
-//           point not found: fill in its four entries; other failures as
-//           calcul_lstar_.
+//           kMaxDayOfYear: fill in all its outputs, MLT included. A year
+//           outside 1901-2099 (no sun): fill in MLT, and in all its outputs
+//           with an external model or a position in GSM, GSE, SM or GEI. A
+//           mirror point not found: fill in its four entries; other failures
+//           as calcul_lstar_.
 // Notes:    1. alpha exactly 90 takes the point itself as the mirror point,
 //              so its column equals make_lstar1_'s results for a single
 //              time. Over a series it may not: every pitch angle starts its
@@ -312,8 +316,9 @@ extern "C" void make_lstar_shell_splitting1_(int* ntime, int* Nipa, int* kext, i
         }
       }
     }
-    // A refused time, or a position code outside 0..8, places no point.
-    if (!s.placed) {
+    // A refused time, or a position code outside 0..8, places no point; a
+    // time without the sun has no MLT.
+    if (!s.placed || !s.sun) {
       MLT[i] = baddata;
       continue;
     }

@@ -60,7 +60,8 @@ constexpr double kMirrorRefineFraction = 0.01;
 //           blocal  double[1000 x 48]  |B| at point k of line i, nT
 //           bmin    double  minimum |B| on the point's field line, nT
 //           posit   double[3 x 1000 x 48]  GEO x, y, z of point k of line i
-//           ind     int[48]  points stored on line i (0: line not stored)
+//           ind     int[48]  points stored on line i (a line not stored
+//                            keeps the caller's value)
 // State:    reads magmod.lstar_opt, dipigrf.b0, flag_l; writes calotte(1..48)
 //           and clears flag_l at every exit.
 // Requires: the field-model set-up of the time.
@@ -73,7 +74,8 @@ constexpr double kMirrorRefineFraction = 0.01;
 //           foot point not found,
 //           a refused step while storing, a failed colatitude search, a foot
 //           field below the point's field, a refused point of the flux:
-//           lstar. Lines not stored have ind 0.
+//           lstar. The points and counts of lines not stored are left as
+//           the caller passed them.
 // Notes:    1. Step 0.02 Lb, 1000 steps per trace, colatitude steps of 0.25
 //              degree; line i + 1 lies 7.5 degrees east of line i.
 //           2. A line that would need more than 1000 points is stored up to
@@ -87,9 +89,11 @@ constexpr double kMirrorRefineFraction = 0.01;
 //              then settles on a grid anchored at those starts, and from a
 //              start far from the crossing it can pass over lines the model
 //              refuses and end with lstar at the fill value, where the same
-//              point traced from scratch has an L*.
+//              point traced from scratch has an L*. Its core, drift_shell1_,
+//              clears flag_l first and so always starts from scratch.
 //           4. lstar_opt 0: only line 1 (the line through the point) is
-//              stored; lstar keeps the fill value and the other ind are 0.
+//              stored; lstar keeps the fill value and ind(2..48) are left
+//              as passed.
 // References: Roederer, Dynamics of Geomagnetically Trapped Radiation (1970).
 extern "C" void trace_drift_shell_(double* lati, double* longi, double* alti, double* lm, double* lstar,
                                    double* xj, double* blocal, double* bmin, double* posit, int* ind) {
@@ -99,7 +103,6 @@ extern "C" void trace_drift_shell_(double* lati, double* longi, double* alti, do
   const bool reuse = flag_l.set != 0;
   flag_l.set = 0;  // the foot points written here never seed a later search
   *lm = *lstar = baddata;
-  for (int i = 0; i < fl::kShellLines; ++i) ind[i] = 0;
 
   fl::TracePoint p;
   if (!fl::start_point(*lati, *longi, *alti, fl::StepRule::lb_times_002, p)) {
@@ -216,10 +219,10 @@ extern "C" void field_line_tracing_(double* lati, double* longi, double* alti, d
 // State:    reads the model state; writes no record.
 // Requires: the field-model set-up of the time.
 // Failure:  point refused (as in trace_drift_shell_): all outputs fill.
-//           Pitch angle with sin alpha = 0
-//           (no finite mirror field), refused step, no crossing of the
+//           Pitch angle with sin alpha = 0 (no finite mirror field), or not
+//           finite, or the fill value; refused step, no crossing of the
 //           mirror field within 999 steps, mirror point below r = 1: bmirr
-//           and xgeo fill.
+//           and xgeo fill (blocal is the point's field).
 // Notes:    1. The trace goes towards the stronger field in steps of 0.02 Lb
 //              and refines in steps of 0.01 of that; the mirror point is the
 //              strongest traced point below the mirror field (the last one
@@ -245,8 +248,10 @@ extern "C" void find_bm_(double* lati, double* longi, double* alti, double* alph
   const double pi = 4.0 * std::atan(1.0);
   const double sa = std::sin(*alpha * pi / 180.0);
   const double s2 = sa * sa;
-  // A particle moving along the field never mirrors: no finite target.
-  if (!(s2 > 0.0)) return fail();
+  // A particle moving along the field never mirrors: no finite target. Nor
+  // has a pitch angle that is the fill value (no angle given; its sine would
+  // be that of some huge angle) or not finite.
+  if (!(s2 > 0.0) || !kest::is_value(*alpha)) return fail();
   const double bm = *blocal / s2;
   if (!std::isfinite(bm)) return fail();
   double best = s2;

@@ -1,12 +1,12 @@
-// The field entry: the field at GEO points and times with and without the
-// Olson-Pfitzer quiet model, position systems, refusals with fill values, and
-// the argument-vector entry.
+// The field entry get_field: the field at GEO points and times with and
+// without the Olson-Pfitzer quiet model, position systems, poles and
+// longitude wraps, and refusals with fill values. (Its argument-vector entry:
+// test_magcoords_entries.cpp.)
 #include <cmath>
 #include <gtest/gtest.h>
 
 #include "kest/frame.h"
 #include "kest/magcoords.h"
-#include "magcoords/magcoords_state.hpp"
 
 namespace {
 
@@ -84,7 +84,11 @@ TEST(GetField, OlsonPfitzerAtGeostationaryDistance) {
     with.kext = 5;
     with.run();
     without.run();
-    ASSERT_LT(std::fabs(kest::dip_ang.tilt), 3.0);  // near-zero tilt at this time
+    // Near-zero tilt at this time: the SM z axis in GSM is (sin psi, 0, cos psi).
+    int sm = 4, gsm = 2;
+    double z_sm[3] = {0.0, 0.0, 1.0}, z_gsm[3];
+    coord_trans1_(&sm, &gsm, &with.iyr, &with.idoy, &with.ut, z_sm, z_gsm);
+    ASSERT_LT(std::fabs(std::asin(z_gsm[0])) * 180.0 / M_PI, 3.0);
     double ext[3] = {with.b[0] - without.b[0], with.b[1] - without.b[1], with.b[2] - without.b[2]};
     double ext_sm[3];
     geo_sm_(ext, ext_sm);
@@ -222,19 +226,6 @@ TEST(GetField, SamePointSameVectorAtPolesAndLongitudeWraps) {
             EXPECT_NEAR(b[i], a[i], 1e-6) << s.sysaxes << " kint " << kint << " " << lat << " " << w[0];
         }
   }
-}
-
-// The entry forwards its addresses to the core and returns 9.9; the count is
-// ignored.
-TEST(GetField, ArgumentVectorEntry) {
-  Call c, e;
-  c.kext = e.kext = 5;
-  c.run();
-  void* argv[12] = {&e.kext, e.options, &e.sysaxes, &e.iyr, &e.idoy, &e.ut,
-                    &e.x[0], &e.x[1],   &e.x[2],    e.maginput, e.b, &e.blocal};
-  EXPECT_EQ(get_field_(0, argv), 9.9f);
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(e.b[k], c.b[k]);
-  EXPECT_EQ(e.blocal, c.blocal);
 }
 
 }  // namespace

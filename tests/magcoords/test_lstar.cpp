@@ -1,61 +1,37 @@
-// Lm and L*: the field-line step, the L* computation of one point through the
-// array core, the drift-shell reuse and its retry, the L*-Phi conversion and
-// the magnetic local time.
+// Lm and L* of one point (lstar.cpp): the field-line step sksyst and the L*
+// computation calcul_lstar, here mostly through the array core at single
+// points.
 //
 // Expected values come from dipole geometry (Lm and L* of a dipole field line
-// equal the line's equatorial distance), from the physics of the model (the
-// night side is stretched, Bmin <= Blocal, the loss cone), from the defining
-// relation L* = 2 pi B0 / Phi, and from the frame's own rotations for MLT.
+// equal the line's equatorial distance; the exact bounce integral of a
+// centred dipole), from the physics of the model (the night side is
+// stretched, Bmin <= Blocal, the loss cone), and from an independent
+// evaluation of the whole computation (tests/reference/magcoords).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "axial_dipole.hpp"
+#include "cores.hpp"
 #include "frame/frame_state.hpp"
 #include "kest/frame.h"
 #include "kest/magcoords.h"
-#include "magcoords/field_setup.hpp"
 #include "magcoords/magcoords_state.hpp"
+#include "restore.hpp"
 
 namespace {
 
-constexpr double kFill = -1.0e31;
-const double kPi = 4.0 * std::atan(1.0);
-
-// One call of make_lstar1_ over a series of times.
-struct Series {
-  int kext = 0;
-  int options[5] = {1, 0, 0, 0, 0};
-  int sysaxes = 1;
-  std::vector<int> iyr, idoy;
-  std::vector<double> ut, x1, x2, x3, maginput;
-  std::vector<double> lm, lstar, blocal, bmin, xj, mlt;
-
-  void add(int year, int doy, double sec, double a, double b, double c) {
-    iyr.push_back(year);
-    idoy.push_back(doy);
-    ut.push_back(sec);
-    x1.push_back(a);
-    x2.push_back(b);
-    x3.push_back(c);
-  }
-  void run() {
-    int n = static_cast<int>(iyr.size());
-    maginput.assign(25 * n + 25, 0.0);
-    for (auto* v : {&lm, &lstar, &blocal, &bmin, &xj, &mlt}) v->assign(n + 1, 0.0);
-    make_lstar1_(&n, &kext, options, &sysaxes, iyr.data(), idoy.data(), ut.data(), x1.data(), x2.data(),
-                 x3.data(), maginput.data(), lm.data(), lstar.data(), blocal.data(), bmin.data(), xj.data(),
-                 mlt.data());
-  }
-};
+using mc_test::kFill;
+using mc_test::kPi;
+using mc_test::norm;
+using mc_test::Series;
 
 // The field-model state of one time, as a core's set-up leaves it.
 void set_time(int kext, int kint, int iyr, int idoy, double ut) {
   int options[5] = {1, 0, 0, 0, kint}, sysaxes = 1;
-  kest::FieldSetup s{};
-  kest::field_setup_call(s, kest::kSetupMakeLstar, &kext, options, &sysaxes);
-  const double m[25] = {};
-  kest::field_setup_time(s, iyr, idoy, ut, 2.0, 0.0, 0.0, m);
+  double x1 = 2.0, x2 = 0.0, x3 = 0.0, m[25] = {}, b[3], bl;
+  get_field1_(&kext, options, &sysaxes, &iyr, &idoy, &ut, &x1, &x2, &x3, m, b, &bl);
 }
 
 // Unit dipole axis and centre of the current eccentric dipole (GEO).
@@ -223,34 +199,6 @@ TEST(CalculLstar, NoLstarWhenNotAskedOrLmBeyondTen) {
   EXPECT_EQ(kest::flag_l.set, 0);
 }
 
-// options(1) = 2 gives the flux Phi of the shell: 2 pi B0 / Phi is the L* of
-// options(1) = 1, and lstar_phi converts either way.
-TEST(CalculLstar, PhiOptionAndLstarPhiAgree) {
-  Series one, two;
-  one.add(2004, 75, 0.0, 5.2, 1.0, 0.3);
-  two.add(2004, 75, 0.0, 5.2, 1.0, 0.3);
-  two.options[0] = 2;
-  one.run();
-  EXPECT_EQ(kest::flag_l.set, 1);
-  two.run();
-  const double b0 = kest::dipigrf.b0;  // IGRF 2004.5
-  ASSERT_NE(two.lstar[0], kFill);
-  EXPECT_NEAR(2.0 * kPi * b0 / two.lstar[0], one.lstar[0], 1e-12 * one.lstar[0]);
-
-  int n = 3, to_phi = 1, to_l = 0, opts[5] = {0, 0, 0, 0, 0};
-  int iyr[3] = {2004, 2004, 2004}, idoy[3] = {75, 75, 75};
-  double ls[3] = {one.lstar[0], kFill, -4.5}, phi[3] = {0.0, 0.0, 0.0};
-  lstar_phi1_(&n, &to_phi, opts, iyr, idoy, ls, phi);
-  EXPECT_NEAR(phi[0], two.lstar[0], 1e-12 * two.lstar[0]);
-  EXPECT_EQ(phi[1], kFill);
-  EXPECT_LT(phi[2], 0.0);  // a negative L* gives a negative Phi
-  double back[3] = {0.0, 0.0, 0.0};
-  lstar_phi1_(&n, &to_l, opts, iyr, idoy, back, phi);
-  EXPECT_NEAR(back[0], one.lstar[0], 1e-12 * one.lstar[0]);
-  EXPECT_EQ(back[1], kFill);
-  EXPECT_NEAR(back[2], -4.5, 1e-12);
-}
-
 // A particle mirroring 100 km above the region conjugate to the South
 // Atlantic Anomaly: the field at its conjugate foot is weaker than at the
 // point, so the conjugate mirror point lies below the surface: Lm and L* are
@@ -267,128 +215,6 @@ TEST(CalculLstar, ConjugateMirrorBelowSurfaceGivesNegativeLm) {
   EXPECT_GT(s.lm[1], 0.0);
 }
 
-// The retry: a shell reused across 12 hours has its foot points turned with
-// the Earth to the other side, where the same colatitudes lead beyond the
-// quiet model's 15 Earth radii. The second time is then computed from scratch
-// and gives exactly what it gives alone.
-TEST(MakeLstar, FailedReusedShellIsComputedAgainFromScratch) {
-  // Precondition, checked on the computation itself: starting from the first
-  // time's shell the second time fails.
-  {
-    int kext = 5, options[5] = {1, 0, 0, 0, 0}, sysaxes = 1;
-    kest::FieldSetup st{};
-    kest::field_setup_call(st, kest::kSetupMakeLstar, &kext, options, &sysaxes);
-    const double m[25] = {};
-    double o[5];
-    ASSERT_TRUE(kest::field_setup_time(st, 2004, 172, 0.0, 7.5, 0.0, 0.0, m));
-    calcul_lstar_(&st.t_resol, &st.r_resol, &st.lati, &st.longi, &st.alti, &o[0], &o[1], &o[2], &o[3], &o[4]);
-    ASSERT_EQ(kest::flag_l.set, 1);
-    ASSERT_TRUE(kest::field_setup_time(st, 2004, 172, 43200.0, 2.7, 4.2, 0.3, m));
-    calcul_lstar_(&st.t_resol, &st.r_resol, &st.lati, &st.longi, &st.alti, &o[0], &o[1], &o[2], &o[3], &o[4]);
-    ASSERT_EQ(o[1], kFill);
-  }
-  Series pair, alone;
-  pair.kext = alone.kext = 5;
-  pair.add(2004, 172, 0.0, 7.5, 0.0, 0.0);
-  pair.add(2004, 172, 43200.0, 2.7, 4.2, 0.3);
-  alone.add(2004, 172, 43200.0, 2.7, 4.2, 0.3);
-  pair.run();
-  alone.run();
-  ASSERT_NE(alone.lstar[0], kFill);
-  EXPECT_EQ(pair.lstar[1], alone.lstar[0]);
-  EXPECT_EQ(pair.lm[1], alone.lm[0]);
-  EXPECT_EQ(pair.xj[1], alone.xj[0]);
-  EXPECT_EQ(kest::flag_l.set, 1);
-}
-
-// Successive nearby times reuse the shell and agree with a computation from
-// scratch to the colatitude resolution: a foot point within one step of
-// pi/720 at a colatitude near 24 degrees moves the enclosed flux by up to
-// 2 cot(24 deg) pi/720, about 2 per cent on one line, well under 1 per cent on
-// the shell.
-TEST(MakeLstar, ReusedShellAgreesWithScratch) {
-  Series pair, alone;
-  pair.add(2004, 75, 0.0, 6.0, 1.0, 0.2);
-  pair.add(2004, 75, 600.0, 6.0, 1.1, 0.2);
-  alone.add(2004, 75, 600.0, 6.0, 1.1, 0.2);
-  pair.run();
-  alone.run();
-  EXPECT_NEAR(pair.lstar[1], alone.lstar[0], 1e-2 * alone.lstar[0]);
-  EXPECT_NE(pair.lstar[1], alone.lstar[0]);  // the shell was indeed reused
-  EXPECT_EQ(pair.lm[1], alone.lm[0]);
-}
-
-// Inputs outside the model's range: fill in the field and L outputs, MLT
-// still computed; a position code outside 0..8 gives no MLT either. options(3) outside 0..9 comes back as 0 through the entry.
-TEST(MakeLstar, InvalidInputsAndOptionWriteBack) {
-  Series s;
-  s.kext = 6;  // Olson-Pfitzer dynamic: solar-wind density must be 5..50
-  s.add(2004, 75, 0.0, 6.6, 0.0, 0.0);
-  s.run();
-  for (double v : {s.lm[0], s.lstar[0], s.blocal[0], s.bmin[0], s.xj[0]}) EXPECT_EQ(v, kFill);
-  EXPECT_GE(s.mlt[0], 0.0);
-  EXPECT_LT(s.mlt[0], 24.0);
-
-  Series bad;
-  bad.sysaxes = 9;
-  bad.add(2004, 75, 0.0, 6.6, 0.0, 0.0);
-  bad.run();
-  for (double v : {bad.lm[0], bad.lstar[0], bad.blocal[0], bad.bmin[0], bad.xj[0], bad.mlt[0]}) EXPECT_EQ(v, kFill);
-
-  int n = 0, kext = 0, options[5] = {0, 0, 15, 0, 0}, sysaxes = 1, iyr = 2004, idoy = 1;
-  double d = 0.0, m[25] = {};
-  double out[6];
-  void* argv[17] = {&n, &kext, options, &sysaxes, &iyr, &idoy, &d, &d, &d, &d, m,
-                    &out[0], &out[1], &out[2], &out[3], &out[4], &out[5]};
-  EXPECT_FLOAT_EQ(make_lstar_(17, argv), 9.9f);
-  EXPECT_EQ(options[2], 0);
-}
-
-// MLT is 12 on the magnetic meridian of the sun and 0 (never 24) opposite it.
-TEST(GetMlt, NoonAndMidnightNeverTwentyFour) {
-  int iyr = 2004, idoy = 200;
-  double ut = 30000.0, mlt = -1.0, psi = 0.0;
-  double year = 2004.5;
-  init_dtd_(&year);
-  init_gsm_(&iyr, &idoy, &ut, &psi);
-  double sun[3] = {1.0, 0.0, 0.0}, sungeo[3];
-  gsm_geo_(sun, sungeo);
-  double x[3] = {6.6 * sungeo[0], 6.6 * sungeo[1], 6.6 * sungeo[2]};
-  void* argv[5] = {&iyr, &idoy, &ut, x, &mlt};
-  EXPECT_FLOAT_EQ(get_mlt_(0, argv), 9.9f);
-  EXPECT_NEAR(mlt, 12.0, 1e-9);
-
-  // Around the anti-sunward magnetic meridian, turned about the dipole axis
-  // by tiny angles either way.
-  double mag[3], xin[3] = {-sungeo[0], -sungeo[1], -sungeo[2]};
-  geo_mag_(xin, mag);
-  for (double eps : {-1e-9, -1e-13, -1e-15, 0.0, 1e-15, 1e-13, 1e-9}) {
-    const double c = std::cos(eps), s = std::sin(eps);
-    double m2[3] = {c * mag[0] - s * mag[1], s * mag[0] + c * mag[1], mag[2]}, g[3];
-    mag_geo_(m2, g);
-    get_mlt1_(&iyr, &idoy, &ut, g, &mlt);
-    EXPECT_GE(mlt, 0.0) << eps;
-    EXPECT_LT(mlt, 24.0) << eps;
-    EXPECT_TRUE(mlt < 1e-6 || mlt > 24.0 - 1e-6) << eps << " " << mlt;
-  }
-}
-
-// get_mlt1 sets the IGRF of the middle of the year, whatever model was loaded.
-TEST(GetMlt, LeavesTheMidYearIgrfEpoch) {
-  gsfc1266_();
-  int iyr = 1990, idoy = 40;
-  double ut = 100.0, x[3] = {1.5, 2.5, -0.5}, mlt = 0.0;
-  get_mlt1_(&iyr, &idoy, &ut, x, &mlt);
-  const double b0 = kest::dipigrf.b0;
-  double year = 1990.5;
-  init_dtd_(&year);
-  EXPECT_EQ(kest::dipigrf.b0, b0);
-}
-
-}  // namespace
-
-namespace {
-
 // The finest drift shell, 250 lines, fills the whole of calotte and agrees
 // with the 25-line shell; resolutions outside 1..10 handed to calcul_lstar
 // directly act as 1 (never more lines than calotte holds).
@@ -404,17 +230,162 @@ TEST(CalculLstar, ShellResolutions) {
   // Line 250 lies just west of line 1 and has almost its foot colatitude.
   EXPECT_NEAR(kest::calotte.colat[249], kest::calotte.colat[0], 0.01);
 
-  int kext = 0, options[5] = {1, 0, 0, 0, 0}, sysaxes = 1;
-  kest::FieldSetup st{};
-  kest::field_setup_call(st, kest::kSetupMakeLstar, &kext, options, &sysaxes);
-  const double m[25] = {};
-  ASSERT_TRUE(kest::field_setup_time(st, 2004, 75, 0.0, 4.1, 2.2, 0.4, m));
+  // The model state of that time is the one the fine run left; the point in
+  // geodetic coordinates as the set-up converts it.
+  double x[3] = {4.1, 2.2, 0.4}, lati, longi, alti;
+  geo_gdz_(&x[0], &x[1], &x[2], &lati, &longi, &alti);
   double ref[5], odd[5];
   int one = 1, zero = 0, eleven = 11;
-  calcul_lstar_(&one, &one, &st.lati, &st.longi, &st.alti, &ref[0], &ref[1], &ref[2], &ref[3], &ref[4]);
   kest::flag_l.set = 0;
-  calcul_lstar_(&zero, &eleven, &st.lati, &st.longi, &st.alti, &odd[0], &odd[1], &odd[2], &odd[3], &odd[4]);
+  calcul_lstar_(&one, &one, &lati, &longi, &alti, &ref[0], &ref[1], &ref[2], &ref[3], &ref[4]);
+  kest::flag_l.set = 0;
+  calcul_lstar_(&zero, &eleven, &lati, &longi, &alti, &odd[0], &odd[1], &odd[2], &odd[3], &odd[4]);
   for (int k = 0; k < 5; ++k) EXPECT_EQ(odd[k], ref[k]) << k;
+}
+
+// Lm, L*, Blocal, Bmin and I of make_lstar at single points (one point per
+// call, so no drift-shell memory), IGRF alone and IGRF with the Olson-Pfitzer
+// quiet model, against an independent double-precision evaluation of the
+// field and of every stage of the computation (tests/reference/magcoords/
+// lstar_reference.py, written apart from the library from the published
+// models and the algorithm: IGRF-10 synthesis from data/internal_field, WGS84
+// geodetic conversion, the low-precision sun and the SM axes, the quiet
+// Olson-Pfitzer series from data/olson_pfitzer, Runge-Kutta steps along
+// B/|B|, the bounce integral, Hilton's formula, the colatitude search and the
+// polar-cap flux). The two agree to about 1e-14 relative; the tolerance of
+// 1e-9 leaves room for rounding in another order of the same arithmetic and
+// is far below any change of step, stopping rule or bracket (which moves
+// these values by 1e-4 or more).
+TEST(CalculLstar, ReferenceValues) {
+  struct Row {
+    const char* where;
+    int kext, iyr, idoy;
+    double ut, alt, lat, lon;  // seconds; km, degrees
+    double lm, lstar, blocal, bmin, xj;
+  };
+  const Row rows[] = {
+      {"kDayL4", 0, 2005, 100, 43200.0, 20000.0, 10.0, 30.0, 4.2132054566757597, 4.1519416021503774,
+       426.87239232440743, 400.90721647738161, 0.18987649489036723},
+      {"kLowL", 0, 1985, 250, 7200.0, 1500.0, -25.0, -50.0, 1.3925726937977543, 1.2906835629723734,
+       13564.232040200821, 11285.113888253869, 0.18831213400297991},
+      {"kGeoNight", 0, 2014, 200, 0.0, 35786.0, -5.0, 180.0, 6.7151625253292568, 6.6583344535062006,
+       109.55045327633337, 98.662267869403692, 0.50925689270023389},
+      // Conjugate mirror point below the surface: negative Lm; the drift
+      // shell's lines do not close within the step budget, so no L*.
+      {"kLossCone", 0, 2010, 108, 8109.0, 191.0, 30.2, -24.2, -1.2528348105473313, kFill, 36012.742507225266,
+       14841.323003219406, 0.73545510067411524},
+      {"kDayL4Op", 5, 2005, 100, 43200.0, 20000.0, 10.0, 30.0, 4.270381879185587, 3.9708823586002193,
+       412.42908968099209, 384.02877808684991, 0.21126496613903201},
+      {"kGeoNightOp", 5, 2014, 200, 0.0, 35786.0, -5.0, 180.0, 6.4359143862051438, 5.7763176980872775,
+       116.5299167039862, 112.79191528223902, 0.17909187802509058},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.where);
+    mc_test::Point p;
+    p.kext = r.kext;
+    p.sysaxes = 0;
+    p.iyr = r.iyr;
+    p.idoy = r.idoy;
+    p.ut = r.ut;
+    p.x[0] = r.alt;
+    p.x[1] = r.lat;
+    p.x[2] = r.lon;
+    mc_test::LstarPoint o;
+    o.run(p);
+    mc_test::expect_rel(o.lm, r.lm, 1e-9, "Lm");
+    mc_test::expect_rel(o.lstar, r.lstar, 1e-9, "L*");
+    mc_test::expect_rel(o.blocal, r.blocal, 1e-9, "Blocal");
+    mc_test::expect_rel(o.bmin, r.bmin, 1e-9, "Bmin");
+    mc_test::expect_rel(o.xj, r.xj, 1e-9, "I");
+  }
+}
+
+// ---- A centred axial dipole ------------------------------------------------
+
+// Exact I / L of a centred-dipole line mirroring at latitude lm (radians),
+// with l = lm sin(u) to take out the square-root ends, by Simpson's rule.
+double dipole_i_over_l(double lm) {
+  auto g = [](double l) {
+    const double s = std::sin(l);
+    return std::sqrt(1.0 + 3.0 * s * s) / std::pow(std::cos(l), 6);
+  };
+  const double gm = g(lm);
+  const int n = 20000;
+  const double h = kPi / n;
+  double sum = 0.0;
+  for (int k = 0; k <= n; ++k) {
+    const double u = -kPi / 2.0 + k * h;
+    const double l = lm * std::sin(u);
+    const double s = std::sin(l);
+    const double f = std::fmax(0.0, 1.0 - g(l) / gm);
+    const double w = (k == 0 || k == n) ? 1.0 : (k % 2 ? 4.0 : 2.0);
+    sum += w * std::sqrt(f) * std::cos(l) * std::sqrt(1.0 + 3.0 * s * s) * lm * std::cos(u);
+  }
+  return sum * h / 3.0;
+}
+
+// McIlwain's L by Hilton's formula, as published.
+double hilton(double xj, double bm, double b0) {
+  const double x = xj * xj * xj * bm / b0;
+  const double poly = 1.0 + 1.35047 * std::pow(x, 1.0 / 3.0) + 0.465376 * std::pow(x, 2.0 / 3.0) + 0.0475455 * x;
+  return std::pow(poly * b0 / bm, 1.0 / 3.0);
+}
+
+// Points (altitude km, geodetic latitude and longitude, degrees) and their
+// mirror images across the equator give the same Lm, I, Bmin and L*; Lm is
+// the line's L to the accuracy of Hilton's formula and of I, Bmin is B0/L^3.
+TEST(CalculLstar, AxialDipoleLineInBothHemispheres) {
+  kest_test::Restore guard(kest::dipigrf, kest::soleil, kest::sundip, kest::magmod, kest::flag_l);
+  struct Case {
+    double alt, lat, lon;
+  } cases[] = {{12000.0, 20.0, 30.0}, {20000.0, 35.0, -100.0}, {3000.0, 40.0, 200.0}, {25000.0, 15.0, 77.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "alt " << c.alt << " lat " << c.lat);
+    const double b0 = set_axial_dipole(1);
+    struct Out {
+      double lm, lstar, xj, blocal, bmin, foot;
+    } o[2];
+    for (int h = 0; h < 2; ++h) {
+      int tr = 1, rr = 1;
+      double lat = h == 0 ? c.lat : -c.lat, lon = c.lon, alt = c.alt;
+      kest::flag_l.set = 0;
+      calcul_lstar_(&tr, &rr, &lat, &lon, &alt, &o[h].lm, &o[h].lstar, &o[h].xj, &o[h].blocal, &o[h].bmin);
+      ASSERT_NE(o[h].lstar, kFill);
+      o[h].foot = kest::calotte.colat[0];
+    }
+    // Mirror images: the bounce traces run the same steps reflected in z.
+    EXPECT_NEAR(o[1].lm, o[0].lm, 1e-12 * o[0].lm);
+    EXPECT_NEAR(o[1].xj, o[0].xj, 1e-12 * o[0].xj);
+    EXPECT_NEAR(o[1].bmin, o[0].bmin, 1e-12 * o[0].bmin);
+    // Both points reach the same foot along +B, by paths of different
+    // length: the same colatitude to the tracing error, far below a step of
+    // the search. The shell's colatitude grid is anchored there; should the
+    // two anchors straddle a point of the flux sum's grid, L* would move by
+    // one strip of it, about 1.3 % here.
+    EXPECT_NEAR(o[1].foot, o[0].foot, 1e-4);
+    EXPECT_NEAR(o[1].lstar, o[0].lstar, 0.015 * o[0].lstar);
+
+    double lat = c.lat, lon = c.lon, alt = c.alt, x[3];
+    gdz_geo_(&lat, &lon, &alt, &x[0], &x[1], &x[2]);
+    const double r = norm(x), lambda = std::asin(x[2] / r);
+    const double l = r / (std::cos(lambda) * std::cos(lambda));
+    const double bm = b0 * std::sqrt(1.0 + 3.0 * std::sin(lambda) * std::sin(lambda)) / (r * r * r);
+    const double i_exact = l * dipole_i_over_l(lambda);
+    EXPECT_NEAR(o[0].blocal, bm, 1e-12 * bm);
+    // The parabola through the lowest point and its neighbours, a step of
+    // L/50 apart, misses the quartic part of |B| near the equator: a few
+    // parts in 1e7.
+    EXPECT_NEAR(o[0].bmin, b0 / (l * l * l), 2e-6 * o[0].bmin);
+    // The trapezoid sum cuts under sqrt(1 - B/Bm) at its square-root ends,
+    // which outweighs its error inside: it lies below the integral, by less
+    // than 1 % on these bounce paths of 25 steps or more.
+    EXPECT_LT(o[0].xj, i_exact);
+    EXPECT_GT(o[0].xj, 0.99 * i_exact);
+    // Hilton's formula with the exact I gives L to 1e-4 at these mirror
+    // latitudes; the traced I, a little low, moves Lm by about 1e-3 more.
+    EXPECT_NEAR(hilton(i_exact, bm, b0), l, 1e-4 * l);
+    EXPECT_NEAR(o[0].lm, l, 1.2e-3 * l);
+  }
 }
 
 }  // namespace
