@@ -19,6 +19,12 @@
  * in order; argc is ignored and the result is always 9.9f. Calling the core
  * directly is the same computation.
  *
+ * A program may define routines of its own under the library's names (the
+ * Numerical Recipes julday, dot, sun ...): its own calls reach its routines,
+ * while the library's calls of its routines stay with the library's own (it
+ * is linked with -Bsymbolic-functions; not the benchmark build, -DKEST_BENCH=ON),
+ * so its dates and fields do not move.
+ *
  * Arguments. Every argument of a core is passed by reference (a pointer), as
  * in Fortran, so a Fortran program calls the same symbols. Arrays are
  * described numbered from 1 and stored column by column (first index

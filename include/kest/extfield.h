@@ -164,7 +164,9 @@ KEST_API void t04_s_(double *parmod, double *x, double *y, double *z,
  *           x(3)  float  GSM position, Earth radii
  * Returned: bm(3)  float  GSM field without the model's dipole, nT; zero
  *           beyond the model's magnetopause
- * Requires: the date and time of the set-up of a core with kext 12. */
+ * Requires: the date and time of the set-up of a core with kext 12.
+ * Notes:    1. Computes its own dipole tilt and strength from the date and
+ *              time (its own sun and dipole harmonics), not the frame's. */
 KEST_API void a2000_(float *ro, float *v, float *bimf, float *dst, float *al,
                      float *x, float *bm);
 /* pstatus_: the Alexeev 2000 source switches, elements 5 (dipole), 6, 8
