@@ -35,8 +35,9 @@ KEST_BEGIN_C
  *                  at the altitude, K
  * Failure:  KEST_FILL in all outputs of a point with an input that is not
  *           finite or holds the fill value (of ap: ap(1) with the daily Ap,
- *           all seven with whichAp 2), an F10.7 of 0 or below, an Ap below 0,
- *           or (msis86_) an altitude below 85 km; and of a point whose
+ *           all seven with whichAp 2), an F10.7 (daily or 81-day mean) of 0
+ *           or below, an Ap it reads below 0, or (msis86_) an altitude below
+ *           85 km; and of a point whose
  *           evaluation gives a value that is not finite, a negative density
  *           or a temperature that is not positive.
  * Notes:    1. The local solar time is lon / 15 + UT / 3600 hours.

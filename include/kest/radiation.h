@@ -33,10 +33,10 @@ KEST_BEGIN_C
  * A flux without a value is KEST_FILL: a point outside the maps (AE8/AP8 L
  * outside 1.2-11 for electrons, 1.17-7 for protons), a flux of 0 (no flux),
  * an energy that is not positive (AE8/AP8 extrapolate above their highest
- * energy, 7 MeV electrons, 400 MeV protons). The differential and band fluxes are
- * differences of the maps' integral fluxes: where the interpolated integral
- * flux does not fall with energy (at the edges of the belts) the entry is
- * KEST_FILL (docs/limits.md).
+ * energy, 7 MeV for electrons, 400 MeV for protons). The differential and
+ * band fluxes are differences of the maps' integral fluxes: where the
+ * interpolated integral flux does not fall with energy (at the edges of the
+ * belts) the entry is KEST_FILL (docs/limits.md).
  * ntime above 100000 or Nene above 25: one message line on standard output,
  * KEST_FILL in the first min(ntime, 100000) rows, nothing computed. */
 
