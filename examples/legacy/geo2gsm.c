@@ -1,3 +1,5 @@
+/* The entry form of the GEO to GSM rotation, kept for one older test of the
+ * frame entries; the documented examples are the programs one folder up. */
 #include <stdio.h>
 #include <kest.h>
 

@@ -1,0 +1,51 @@
+# Runs one example of the documentation and holds it to the page that shows
+# it, so that the page cannot drift from the code:
+#   the program's output (or the first LINES lines of the file RESULT it
+#   writes) must equal the text of EXPECTED, and the page PAGE must show that
+#   text, and the source SOURCE when given, verbatim.
+# Arguments (-D): PROGRAM, WORKDIR (a scratch folder, made afresh), EXPECTED,
+# and optionally PAGE, SOURCE, INPUT (a file copied into WORKDIR/examples),
+# RUNDIR (the program's working folder below WORKDIR), RESULT and LINES.
+file(REMOVE_RECURSE ${WORKDIR})
+file(MAKE_DIRECTORY ${WORKDIR}/examples)
+if(INPUT)
+  file(COPY ${INPUT} DESTINATION ${WORKDIR}/examples)
+endif()
+execute_process(COMMAND ${PROGRAM} WORKING_DIRECTORY ${WORKDIR}/${RUNDIR}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} failed (${rc}):\n${out}\n${err}")
+endif()
+if(RESULT)
+  file(READ ${WORKDIR}/${RESULT} text)
+  set(out "")
+  foreach(i RANGE 1 ${LINES})
+    string(FIND "${text}" "\n" end)
+    if(end EQUAL -1)
+      message(FATAL_ERROR "${RESULT} has fewer than ${LINES} lines")
+    endif()
+    math(EXPR end "${end} + 1")
+    string(SUBSTRING "${text}" 0 ${end} line)
+    string(SUBSTRING "${text}" ${end} -1 text)
+    string(APPEND out "${line}")
+  endforeach()
+endif()
+file(READ ${EXPECTED} want)
+if(NOT "${out}" STREQUAL "${want}")
+  message(FATAL_ERROR "output differs from ${EXPECTED}\n--- printed:\n${out}--- expected:\n${want}")
+endif()
+if(NOT PAGE)
+  return()
+endif()
+file(READ ${PAGE} page)
+string(FIND "${page}" "${want}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${PAGE} does not show the output of ${EXPECTED} verbatim")
+endif()
+if(SOURCE)
+  file(READ ${SOURCE} src)
+  string(FIND "${page}" "${src}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${PAGE} does not show ${SOURCE} verbatim")
+  endif()
+endif()
