@@ -10,10 +10,12 @@
 // call made alone, bit for bit.
 //
 // The calls stay clear of what is carried between calls by design: the
-// drift-shell memory that drift_shell reads after an L*; the switches shared
-// by the MSIS generations (a unit sets its own before a direct model call),
-// the unit setters and the model caches of the direct MSIS routines; the
-// sun of the last call that years outside 1901-2099 reuse; and the tilt
+// drift-shell memory that the internal tracer trace_drift_shell_ reads when
+// called directly (drift_shell and make_lstar clear it at their start); the
+// switches shared by the MSIS generations (a unit sets its own before a
+// direct model call), the unit setters and the model caches of the direct
+// MSIS routines; the sun that the sun routines keep for years outside
+// 1901-2099 (the entries give the fill value there); and the tilt
 // caches of the Tsyganenko 1996 and 2001 dipole terms, which serve a tilt
 // less than 1e-5 rad from the kept one with the kept sine and cosine, as the
 // models were published (no two calls here share a tilt that closely).

@@ -19,7 +19,6 @@ struct TableDir {
   kest_test::ScratchDir dir;
   std::string path = dir.path + "/";
 };
-using TempDir = TableDir;  // its name in tests/app/test_cross_entry_state.cpp
 
 // The names of the ten table files by model number 1..10.
 inline const char* table_file(int model) {
