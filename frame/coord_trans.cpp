@@ -17,6 +17,7 @@
 #include <cstddef>
 
 #include "frame/conventions.hpp"
+#include "frame/position.hpp"
 #include "kest/frame.h"
 
 namespace {
@@ -112,11 +113,12 @@ extern "C" void mag2geo1_(int* iyr, double* xin, double* xout) {
 // Failure:  an input or output code outside 0-11: "sysaxesIN out of range !"
 //           or "sysaxesOUT out of range !" on standard output, fill value in
 //           xout. Equal codes copy xin silently, whatever their value. Years
-//           as in the thin conversions and the heliospheric routines. An RLL
-//           input whose radius is below the distance of its latitude's
-//           ellipsoid normal from the centre (within some 21 km of it), or
-//           whose radius or latitude is not a number: fill value in xout,
-//           without a message.
+//           as in the thin conversions and the heliospheric routines. An
+//           input in the systems 0-8 that names no point (see
+//           place_position: a component not finite or the fill value, an
+//           RLL radius below the distance of its latitude's ellipsoid normal
+//           from the centre, a GSM, GSE, SM or GEI position at a time whose
+//           sun is not known): fill value in xout, without a message.
 extern "C" void coord_trans1_(int* sysaxesin, int* sysaxesout, int* iyr, int* idoy, double* ut, double* xin,
                               double* xout) {
   const int in = *sysaxesin, out = *sysaxesout;
@@ -168,27 +170,6 @@ extern "C" void coord_trans1_(int* sysaxesin, int* sysaxesout, int* iyr, int* id
   // First half: the input system to a GEO Cartesian vector g (Re).
   double g[3], psi;
   switch (in) {
-    case GDZ: gdz_geo_(&xin[1], &xin[2], &xin[0], &g[0], &g[1], &g[2]); break;
-    case GEO: g[0] = xin[0], g[1] = xin[1], g[2] = xin[2]; break;
-    case GSM: gsm2geo1_(iyr, idoy, ut, &psi, xin, g); break;
-    case GSE: gse2geo1_(iyr, idoy, ut, xin, g); break;
-    case SM: sm2geo1_(iyr, idoy, ut, xin, g); break;
-    case GEI: gei2geo1_(iyr, idoy, ut, xin, g); break;
-    case MAG: mag2geo1_(iyr, xin, g); break;
-    case SPH: sph_car_(&xin[0], &xin[1], &xin[2], g); break;
-    case RLL: {
-      double h;
-      rll_gdz_(&xin[0], &xin[1], &xin[2], &h);
-      // The normal of geodetic latitude phi passes the centre at N e^2
-      // |sin phi cos phi| (up to some 21 km): a radius below that names no
-      // point of that latitude, and the altitude's radicand is negative.
-      if (std::isnan(h)) {
-        for (int k = 0; k < 3; ++k) xout[k] = kest::baddata;
-        return;
-      }
-      gdz_geo_(&xin[1], &xin[2], &h, &g[0], &g[1], &g[2]);
-      break;
-    }
     case HEE:
       hee2gse1_(iyr, idoy, ut, xin, w1);
       gse2geo1_(iyr, idoy, ut, w1, g);
@@ -203,6 +184,12 @@ extern "C" void coord_trans1_(int* sysaxesin, int* sysaxesout, int* iyr, int* id
       hae2hee1_(iyr, idoy, ut, w1, w2);
       hee2gse1_(iyr, idoy, ut, w2, w1);
       gse2geo1_(iyr, idoy, ut, w1, g);
+      break;
+    default:
+      if (!kest::place_position(in, xin, kest::FrameSetup::epoch_and_sun, {*iyr, *idoy, *ut}, g, nullptr)) {
+        for (int k = 0; k < 3; ++k) xout[k] = kest::baddata;
+        return;
+      }
       break;
   }
 

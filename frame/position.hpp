@@ -1,0 +1,75 @@
+// A position given in one of the position systems 0 to 8 (GDZ, GEO, GSM,
+// GSE, SM, GEI, MAG, SPH, RLL), turned into a GEO point and, where wanted,
+// its geodetic coordinates: the one place where the coordinate conversions,
+// the field and L* set-up and the flux drivers place a caller's position.
+//
+// Internal to the library (not part of the public C interface).
+#ifndef KEST_FRAME_POSITION_HPP
+#define KEST_FRAME_POSITION_HPP
+
+namespace kest {
+
+// The time of a position: year, day of year (1 = 1 January), seconds of day.
+struct PositionTime {
+  int iyr;
+  int idoy;
+  double ut;
+};
+
+// What frame state the placing sets for the position's time. Only the
+// systems tied to the sun (GSM, GSE, SM, GEI) and MAG read any.
+enum class FrameSetup {
+  // None: the caller has set the internal field and the sun and axes of the
+  // time (the per-time set-up of the field cores). The time is not read.
+  by_caller,
+  // The sun and axes of the time (init_gsm) on the caller's internal field,
+  // for GSM, GSE, SM and GEI (the flux drivers, whose field model is fixed).
+  sun,
+  // The IGRF epoch of the middle of the year and the sun and axes of the
+  // time, as every coordinate conversion sets them (MAG: the epoch only).
+  epoch_and_sun,
+};
+
+// Geodetic coordinates of a point: latitude and longitude in degrees,
+// altitude in km above the WGS84 ellipsoid.
+struct GeodeticPoint {
+  double lat;
+  double lon;
+  double alt;
+};
+
+// place_position: a position in the system sysaxes as a GEO point.
+// Given:    sysaxes  int  position system, 0 to 8
+//           setup    the frame state to set (see FrameSetup)
+//           t        the time of the position (not read for by_caller)
+// Given and returned: x(3)  double  the position in its system; an RLL
+//           radius x(1) is left in km (rll_gdz_), so a caller that keeps its
+//           position passes a copy.
+// Returned: geo(3)  double  GEO, Earth radii (nullptr: not wanted)
+//           gd      geodetic coordinates of the point (nullptr: not wanted)
+//           true when the position names a point; false, with the fill
+//           value in whatever was wanted, when it has no value.
+// State:    as the frame setup says: for GSM, GSE, SM, GEI init_gsm_ (sun)
+//           or the thin conversions (epoch_and_sun: also init_dtd_), for
+//           MAG init_dtd_ (epoch_and_sun); gener. Nothing when false is
+//           returned before the conversion.
+// Failure:  false (no value) for: a system outside 0..8; a component of x
+//           that is not finite or holds the fill value; with the setup sun
+//           or epoch_and_sun, a GSM, GSE, SM or GEI position whose year lies
+//           outside the sun's years 1901-2099 or whose UT is not finite or
+//           holds the fill value (the sun of the time is not known); an RLL
+//           radius that no point of its geodetic latitude has; a point whose
+//           GEO or geodetic coordinates overflow.
+// Notes:    1. GDZ and RLL keep their latitude and longitude as given (the
+//              geodetic point is the position itself, the altitude of RLL
+//              from rll_gdz_); GEO is computed from them with gdz_geo_. The
+//              other systems go to GEO first, then with geo_gdz_ to geodetic
+//              coordinates.
+//           2. With by_caller the years of the sun are the caller's
+//              concern: it set the sun of the time it knows.
+bool place_position(int sysaxes, double* x, FrameSetup setup, const PositionTime& t, double* geo,
+                    GeodeticPoint* gd);
+
+}  // namespace kest
+
+#endif
