@@ -39,6 +39,19 @@ void set_epoch(int* iyr) {
   init_dtd_(&decy);
 }
 
+// A rotation tied to the sun at a time whose sun is not known (a year
+// outside 1901-2099, where the ephemeris computes nothing) has no value: the
+// fill value in xout, and no frame state is set.
+bool sun_unknown(const int* iyr, double* xout) {
+  if (kest::in_sun_years(*iyr)) return false;
+  xout[0] = xout[1] = xout[2] = kest::baddata;
+  return true;
+}
+
+// The systems whose axes follow the sun: GSM, GSE, SM, GEI and the
+// heliospheric ones. MAG needs only the dipole of the IGRF epoch.
+bool tied_to_sun(int sys) { return (sys >= GSM && sys <= GEI) || (sys >= HEE && sys <= HEEQ); }
+
 }  // namespace
 
 // Thin conversions: set the frame for (iyr, idoy, ut), then one rotation.
@@ -47,47 +60,64 @@ void set_epoch(int* iyr) {
 // dipole tilt in radians, for the GSM pair).
 // State: write dgrf, model, dipigrf, soleil, sundip (the MAG pair only the
 // first three).
-// Failure: nothing is tested. A year before 1965 or after 2014 (its mid-year
-// outside 1965.0-2015.0) gives the IGRF warning and the nearest epoch
-// (init_dtd_); one outside 1901-2099 keeps the sun of the last successful
-// instant (init_gsm_), without a message.
+// Failure: a year outside 1901-2099, where the sun is not known: the fill
+// value in xout (and psi) without a message, no frame state set; the MAG
+// pair needs no sun and converts for any year. A year before 1965 or after
+// 2014 (its mid-year outside 1965.0-2015.0) gives the IGRF warning and the
+// nearest epoch (init_dtd_).
 extern "C" void geo2gsm1_(int* iyr, int* idoy, double* ut, double* psi, double* xin, double* xout) {
+  if (sun_unknown(iyr, xout)) {
+    *psi = kest::baddata;
+    return;
+  }
   *psi = set_frame(iyr, idoy, ut);
   geo_gsm_(xin, xout);
 }
 extern "C" void gsm2geo1_(int* iyr, int* idoy, double* ut, double* psi, double* xin, double* xout) {
+  if (sun_unknown(iyr, xout)) {
+    *psi = kest::baddata;
+    return;
+  }
   *psi = set_frame(iyr, idoy, ut);
   gsm_geo_(xin, xout);
 }
 extern "C" void geo2gse1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
+  if (sun_unknown(iyr, xout)) return;
   set_frame(iyr, idoy, ut);
   geo_gse_(xin, xout);
 }
 extern "C" void gse2geo1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
+  if (sun_unknown(iyr, xout)) return;
   set_frame(iyr, idoy, ut);
   gse_geo_(xin, xout);
 }
 extern "C" void geo2gei1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
+  if (sun_unknown(iyr, xout)) return;
   set_frame(iyr, idoy, ut);
   geo_gei_(xin, xout);
 }
 extern "C" void gei2geo1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
+  if (sun_unknown(iyr, xout)) return;
   set_frame(iyr, idoy, ut);
   gei_geo_(xin, xout);
 }
 extern "C" void geo2sm1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
+  if (sun_unknown(iyr, xout)) return;
   set_frame(iyr, idoy, ut);
   geo_sm_(xin, xout);
 }
 extern "C" void sm2geo1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
+  if (sun_unknown(iyr, xout)) return;
   set_frame(iyr, idoy, ut);
   sm_geo_(xin, xout);
 }
 extern "C" void gsm2sm1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
+  if (sun_unknown(iyr, xout)) return;
   set_frame(iyr, idoy, ut);
   gsm_sm_(xin, xout);
 }
 extern "C" void sm2gsm1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
+  if (sun_unknown(iyr, xout)) return;
   set_frame(iyr, idoy, ut);
   sm_gsm_(xin, xout);
 }
@@ -136,6 +166,9 @@ extern "C" void coord_trans1_(int* sysaxesin, int* sysaxesout, int* iyr, int* id
     for (int k = 0; k < 3; ++k) xout[k] = kest::baddata;
     return;
   }
+
+  // Only the conversions among GDZ, GEO, MAG, SPH and RLL need no sun.
+  if ((tied_to_sun(in) || tied_to_sun(out)) && sun_unknown(iyr, xout)) return;
 
   double w1[3], w2[3];
   // Direct paths, without the GEO step.

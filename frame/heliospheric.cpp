@@ -12,6 +12,7 @@
 // coordinate transformations: a user guide", Planet. Space Sci. 40, 711 (1992).
 #include <cmath>
 
+#include "frame/conventions.hpp"
 #include "frame/frame_state.hpp"
 #include "kest/frame.h"
 
@@ -40,6 +41,15 @@ void update_sunmah(int* iyr, int* idoy, double* ut) {
   for (double x : v)
     if (!std::isfinite(x)) return;
   last_finite_sunmah = s;
+}
+
+// A conversion at a time whose sun is not known (a year outside 1901-2099,
+// where sun2 computes nothing) has no value: the fill value in xout, the
+// caller's xin and sunmah left as they are.
+bool sun_unknown(const int* iyr, double* xout) {
+  if (kest::in_sun_years(*iyr)) return false;
+  xout[0] = xout[1] = xout[2] = kest::baddata;
+  return true;
 }
 
 }  // namespace
@@ -160,9 +170,10 @@ extern "C" void gse_hee_(double* xin, double* xout) {
 // gse2hee1: GSE (Re) to HEE (AU) at a time.
 // Given and returned: xin(3)  GSE in Re on entry, left in km.
 // Returned: xout(3)  HEE, AU.   State: writes gener, sunmah.
-// Failure: a year outside 1901-2099, without a message: the conversion uses
-// the last sun whose values were all finite (zero before any).
+// Failure: a year outside 1901-2099, where the sun is not known: the fill
+// value in xout without a message; xin and sunmah are left as they are.
 extern "C" void gse2hee1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
+  if (sun_unknown(iyr, xout)) return;
   initize_();
   for (int k = 0; k < 3; ++k) xin[k] *= kest::gener.re;
   update_sunmah(iyr, idoy, ut);
@@ -175,6 +186,7 @@ extern "C" void gse2hee1_(int* iyr, int* idoy, double* ut, double* xin, double* 
 // Returned: xout(3)  GSE, Re.   State: writes gener, sunmah.
 // Failure: as gse2hee1.
 extern "C" void hee2gse1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
+  if (sun_unknown(iyr, xout)) return;
   for (int k = 0; k < 3; ++k) xin[k] *= kAuKm;
   update_sunmah(iyr, idoy, ut);
   gse_hee_(xin, xout);
@@ -183,20 +195,24 @@ extern "C" void hee2gse1_(int* iyr, int* idoy, double* ut, double* xin, double* 
 }
 
 // The four heliocentric rotations at a time (no scaling). State: write sunmah.
-// Failure: as gse2hee1 (a zero sunmah makes HAE-HEEQ give the zero vector).
+// Failure: as gse2hee1.
 extern "C" void hae2heeq1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
+  if (sun_unknown(iyr, xout)) return;
   update_sunmah(iyr, idoy, ut);
   hae_heeq_(xin, xout);
 }
 extern "C" void heeq2hae1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
+  if (sun_unknown(iyr, xout)) return;
   update_sunmah(iyr, idoy, ut);
   heeq_hae_(xin, xout);
 }
 extern "C" void hae2hee1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
+  if (sun_unknown(iyr, xout)) return;
   update_sunmah(iyr, idoy, ut);
   hae_hee_(xin, xout);
 }
 extern "C" void hee2hae1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
+  if (sun_unknown(iyr, xout)) return;
   update_sunmah(iyr, idoy, ut);
   hee_hae_(xin, xout);
 }

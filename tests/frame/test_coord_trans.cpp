@@ -258,3 +258,79 @@ TEST(CoordTrans, ChainsThroughAThirdSystemAgreeWithTheDirectConversion) {
   }
   testing::internal::GetCapturedStdout();
 }
+
+namespace {
+
+bool tied_to_sun(int s) { return (s >= 2 && s <= 5) || s >= 9; }
+
+// A valid position in system s at 2000, from one GEO point.
+void position_in(int s, double* x) {
+  const double g[3] = {2.385, -0.61, 1.173};
+  trans_copy(1, s, Time{2000, 100, 3600.0}, g, x);
+}
+
+}  // namespace
+
+// Outside 1901-2099 the sun is not known: every conversion with GSM, GSE,
+// SM, GEI or a heliospheric system on either side gives the fill value and
+// leaves the caller's position alone; GDZ, GEO, MAG, SPH and RLL among
+// themselves need no sun and convert as at any other time (GDZ, GEO, SPH,
+// RLL do not depend on the time; MAG takes the IGRF of the nearest valid
+// year, 2015 for 2100 and 1965 for 1900, as in 2015 and 1964).
+TEST(CoordTrans, OutsideTheSunsYearsOnlyTheConversionsWithoutTheSunHaveValues) {
+  struct Row {
+    Time t;
+    int mag_year;
+  } rows[] = {{{2100, 1, 0.0}, 2015}, {{1900, 365, 86000.0}, 1964}};
+  testing::internal::CaptureStdout();  // the IGRF warnings
+  for (const Row& r : rows)
+    for (int a = 0; a < 12; ++a)
+      for (int b = 0; b < 12; ++b) {
+        if (a == b) continue;
+        SCOPED_TRACE(testing::Message() << r.t.iyr << ": " << a << " -> " << b);
+        double x[3], x0[3], out[3], ref[3];
+        position_in(a, x);
+        std::copy(x, x + 3, x0);
+        trans(a, b, r.t, x, out);
+        if (tied_to_sun(a) || tied_to_sun(b)) {
+          for (int k = 0; k < 3; ++k) EXPECT_EQ(out[k], kFill);
+          for (int k = 0; k < 3; ++k) EXPECT_EQ(x[k], x0[k]);
+        } else {
+          const bool mag = a == 6 || b == 6;
+          trans_copy(a, b, Time{mag ? r.mag_year : 2000, 200, 7200.0}, x0, ref);
+          for (int k = 0; k < 3; ++k) EXPECT_EQ(out[k], ref[k]);
+        }
+      }
+  testing::internal::GetCapturedStdout();
+}
+
+// The thin conversions tied to the sun, at 1900 and 2100: the fill value in
+// xOUT and in the tilt; the MAG pair converts with the nearest IGRF epoch.
+TEST(ThinConversions, OutsideTheSunsYearsGiveTheFillValue) {
+  using Rot = void (*)(int*, int*, double*, double*, double*);
+  using RotTilt = void (*)(int*, int*, double*, double*, double*, double*);
+  const Rot rots[] = {geo2gse1_, gse2geo1_, geo2gei1_, gei2geo1_, geo2sm1_, sm2geo1_, gsm2sm1_, sm2gsm1_};
+  const RotTilt tilted[] = {geo2gsm1_, gsm2geo1_};
+  testing::internal::CaptureStdout();  // the IGRF warnings
+  for (int year : {1900, 2100}) {
+    int iyr = year, idoy = 50;
+    double ut = 1000.0;
+    for (Rot f : rots) {
+      double xin[3] = {2.385, -0.61, 1.173}, xout[3];
+      f(&iyr, &idoy, &ut, xin, xout);
+      for (double v : xout) EXPECT_EQ(v, kFill) << year;
+    }
+    for (RotTilt f : tilted) {
+      double xin[3] = {2.385, -0.61, 1.173}, xout[3], psi = 0.0;
+      f(&iyr, &idoy, &ut, &psi, xin, xout);
+      EXPECT_EQ(psi, kFill) << year;
+      for (double v : xout) EXPECT_EQ(v, kFill) << year;
+    }
+    double xin[3] = {2.385, -0.61, 1.173}, mag[3], ref[3];
+    int near = year == 2100 ? 2015 : 1964;
+    geo2mag1_(&iyr, xin, mag);
+    geo2mag1_(&near, xin, ref);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(mag[k], ref[k]) << year;
+  }
+  testing::internal::GetCapturedStdout();
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "frame/frame_state.hpp"
 #include "kest.h"
@@ -213,3 +214,26 @@ TEST(Heliospheric, RoundTripsAndInPlaceScaling) {
 }
 
 }  // namespace
+
+// Outside 1901-2099 the sun of the heliospheric frames is not known: every
+// conversion with a time gives the fill value and leaves the caller's
+// position and sunmah as they were.
+TEST(Heliospheric, OutsideTheSunsYearsGiveTheFillValue) {
+  using Conv = void (*)(int*, int*, double*, double*, double*);
+  const Conv convs[] = {gse2hee1_, hee2gse1_, hae2hee1_, hee2hae1_, hae2heeq1_, heeq2hae1_};
+  double hee[3];
+  earth_hee(2003, 100, 0.0, hee);
+  const kest::SunMah kept = kest::sunmah;
+  for (int year : {1900, 2100}) {
+    for (Conv f : convs) {
+      int iyr = year, idoy = 100;
+      double ut = 0.0, xin[3] = {0.5, -0.25, 0.125}, xout[3];
+      f(&iyr, &idoy, &ut, xin, xout);
+      for (double v : xout) EXPECT_EQ(v, -1.0e31) << year;
+      EXPECT_EQ(xin[0], 0.5);
+      EXPECT_EQ(xin[1], -0.25);
+      EXPECT_EQ(xin[2], 0.125);
+    }
+  }
+  EXPECT_EQ(std::memcmp(&kept, &kest::sunmah, sizeof kept), 0);
+}
