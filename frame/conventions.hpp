@@ -27,6 +27,10 @@ inline bool is_value(double v) { return std::isfinite(v) && v != baddata; }
 // tilt, MLT) has no value at another time.
 inline bool in_sun_years(int year) { return year >= 1901 && year <= 2099; }
 
+// True for an instant whose sun is known: a year of the sun routines and a
+// time of day that holds a number.
+inline bool sun_known(int year, double ut) { return in_sun_years(year) && is_value(ut); }
+
 // Writes one message line on standard output in list-directed form: one
 // leading blank, then the text, then a newline. An empty text gives an empty
 // line, as a list-directed write of nothing does.

@@ -3,9 +3,16 @@
 // its geodetic coordinates: the one place where the coordinate conversions,
 // the field and L* set-up and the flux drivers place a caller's position.
 //
-// Internal to the library (not part of the public C interface).
+// Internal to the library (not part of the public C interface). Inline:
+// a conversion between two systems pays no call for the placing.
 #ifndef KEST_FRAME_POSITION_HPP
 #define KEST_FRAME_POSITION_HPP
+
+#include <cmath>
+
+#include "frame/conventions.hpp"
+#include "frame/geodetic.hpp"
+#include "kest/frame.h"
 
 namespace kest {
 
@@ -38,6 +45,23 @@ struct GeodeticPoint {
   double alt;
 };
 
+namespace position_detail {
+
+enum Sys { GDZ = 0, GEO, GSM, GSE, SM, GEI, MAG, SPH, RLL };
+
+// The routines that turn a position give the fill value for a result that
+// overflows: a point has a value when no coordinate is the fill value or
+// infinite.
+inline bool values3(const double* v) { return is_value(v[0]) && is_value(v[1]) && is_value(v[2]); }
+
+inline bool no_value(double* geo, GeodeticPoint* gd) {
+  if (geo != nullptr) geo[0] = geo[1] = geo[2] = baddata;
+  if (gd != nullptr) gd->lat = gd->lon = gd->alt = baddata;
+  return false;
+}
+
+}  // namespace position_detail
+
 // place_position: a position in the system sysaxes as a GEO point.
 // Given:    sysaxes  int  position system, 0 to 8
 //           setup    the frame state to set (see FrameSetup)
@@ -67,8 +91,82 @@ struct GeodeticPoint {
 //              coordinates.
 //           2. With by_caller the years of the sun are the caller's
 //              concern: it set the sun of the time it knows.
-bool place_position(int sysaxes, double* x, FrameSetup setup, const PositionTime& t, double* geo,
-                    GeodeticPoint* gd);
+inline bool place_position(int sysaxes, double* x, FrameSetup setup, const PositionTime& t, double* geo,
+                           GeodeticPoint* gd) {
+  using namespace position_detail;
+  if (sysaxes < GDZ || sysaxes > RLL) return no_value(geo, gd);
+  if (!is_value(x[0]) || !is_value(x[1]) || !is_value(x[2])) return no_value(geo, gd);
+  const bool sun_system = sysaxes >= GSM && sysaxes <= GEI;
+  if (sun_system && setup != FrameSetup::by_caller && !(in_sun_years(t.iyr) && is_value(t.ut)))
+    return no_value(geo, gd);
+
+  // GDZ and RLL: the geodetic point is the position itself.
+  if (sysaxes == GDZ || sysaxes == RLL) {
+    GeodeticPoint p{x[1], x[2], x[0]};
+    if (sysaxes == RLL) {
+      double r = x[0];
+      rll_gdz_(&r, &x[1], &x[2], &p.alt);
+      // The normal of geodetic latitude phi passes the centre at N e^2
+      // |sin phi cos phi| (up to some 21 km): a radius below that names no
+      // point of that latitude, and the altitude's radicand is negative.
+      if (!is_value(p.alt)) return no_value(geo, gd);
+      x[0] = r;
+    }
+    if (geo != nullptr) {
+      gdz_geo_(&p.lat, &p.lon, &p.alt, &geo[0], &geo[1], &geo[2]);
+      if (!values3(geo)) return no_value(geo, gd);
+    }
+    if (gd != nullptr) *gd = p;
+    return true;
+  }
+
+  double scratch[3];
+  double* g = geo != nullptr ? geo : scratch;
+  int iyr = t.iyr, idoy = t.idoy;
+  double ut = t.ut;
+  switch (sysaxes) {
+    case GEO:
+      g[0] = x[0], g[1] = x[1], g[2] = x[2];
+      break;
+    case GSM:
+    case GSE:
+    case SM:
+    case GEI:
+      if (setup == FrameSetup::epoch_and_sun) {
+        double psi;
+        if (sysaxes == GSM) gsm2geo1_(&iyr, &idoy, &ut, &psi, x, g);
+        if (sysaxes == GSE) gse2geo1_(&iyr, &idoy, &ut, x, g);
+        if (sysaxes == SM) sm2geo1_(&iyr, &idoy, &ut, x, g);
+        if (sysaxes == GEI) gei2geo1_(&iyr, &idoy, &ut, x, g);
+        break;
+      }
+      if (setup == FrameSetup::sun) {
+        double psi;
+        init_gsm_(&iyr, &idoy, &ut, &psi);
+      }
+      if (sysaxes == GSM) gsm_geo_(x, g);
+      if (sysaxes == GSE) gse_geo_(x, g);
+      if (sysaxes == SM) sm_geo_(x, g);
+      if (sysaxes == GEI) gei_geo_(x, g);
+      break;
+    case MAG:
+      if (setup == FrameSetup::epoch_and_sun)
+        mag2geo1_(&iyr, x, g);
+      else
+        mag_geo_(x, g);
+      break;
+    case SPH:
+      sph_car_(&x[0], &x[1], &x[2], g);
+      break;
+  }
+  // (A GEO position is its own point, its components tested above.)
+  if (sysaxes != GEO && !values3(g)) return no_value(geo, gd);
+  if (gd != nullptr) {
+    geo_to_gdz(g[0], g[1], g[2], &gd->lat, &gd->lon, &gd->alt);
+    if (!std::isfinite(gd->alt)) return no_value(geo, gd);  // geo_to_gdz overflows in alt alone
+  }
+  return true;
+}
 
 }  // namespace kest
 

@@ -334,3 +334,59 @@ TEST(ThinConversions, OutsideTheSunsYearsGiveTheFillValue) {
   }
   testing::internal::GetCapturedStdout();
 }
+
+// Beyond the representable, and inputs that are not numbers: the fill value
+// in all three components. GEO (1e300, 1e300, 1e300) has a squared distance
+// beyond the largest double; a UT that is not a number has no sun. Equal
+// codes copy only a position that holds numbers.
+TEST(CoordTrans, ResultsThatCannotBeRepresentedAndNonNumbersGiveTheFillValue) {
+  const double big = 1e300, nan = std::nan(""), inf = HUGE_VAL;
+  struct Row {
+    int in, out;
+    Time t;
+    double x[3];
+  } rows[] = {
+      {1, 0, kT, {big, big, big}},          {1, 7, kT, {big, big, big}},         {1, 8, kT, {big, big, big}},
+      {7, 0, kT, {big, 20.0, 30.0}},       {8, 1, kT, {1e160, 20.0, 30.0}},
+      {9, 1, kT, {2e300, 0.0, 0.0}},        {5, 1, {2004, 75, nan}, {1, 2, 3}},  {1, 2, {2004, 75, inf}, {1, 2, 3}},
+      {9, 10, {2004, 75, nan}, {1, 0, 0}},  {1, 0, kT, {nan, 0.5, 0.5}},         {0, 1, kT, {100.0, inf, 0.0}},
+      {10, 11, kT, {0.5, kFill, 0.0}},      {3, 9, kT, {1.0, 2.0, -inf}},        {4, 4, kT, {1.0, nan, 3.0}},
+      {15, 15, kT, {kFill, 2.0, 3.0}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.in << " -> " << r.out << " UT " << r.t.ut);
+    double x[3] = {r.x[0], r.x[1], r.x[2]}, out[3];
+    trans(r.in, r.out, r.t, x, out);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(out[k], kFill);
+  }
+}
+
+// A conversion whose result is finite stays as it is, however far out: GEO
+// (1e150, 1e150, 1e150) lies at latitude atan(1/sqrt 2) = 35.2643896828
+// degrees, longitude 45, distance sqrt(3) 1e150; so far out the geodetic and
+// the geocentric latitude agree, and the altitude is the distance less the
+// ellipsoid's radius there (negligible), in km. A rotation keeps the length
+// of GEO (1e300, 1e300, 1e300), whose square alone cannot be represented.
+TEST(CoordTrans, FarPointsThatCanBeRepresentedConvert) {
+  const double huge[3] = {1e300, 1e300, 1e300};
+  for (int to : {2, 4, 5, 6}) {
+    double g[3];
+    trans_copy(1, to, kT, huge, g);
+    const double len = std::sqrt(std::pow(g[0] / 1e300, 2) + std::pow(g[1] / 1e300, 2) + std::pow(g[2] / 1e300, 2));
+    EXPECT_NEAR(len, std::sqrt(3.0), 1e-13) << to;
+  }
+  const double p[3] = {1e150, 1e150, 1e150};
+  const double lat = std::atan(1.0 / std::sqrt(2.0)) * 180.0 / M_PI, r = std::sqrt(3.0) * 1e150;
+  double out[3];
+  trans_copy(1, 7, kT, p, out);
+  EXPECT_NEAR(out[0], r, 1e-15 * r);
+  EXPECT_NEAR(out[1], lat, 1e-12);
+  EXPECT_NEAR(out[2], 45.0, 1e-12);
+  trans_copy(1, 0, kT, p, out);
+  EXPECT_NEAR(out[0], r * 6371.2, 1e-14 * r * 6371.2);
+  EXPECT_NEAR(out[1], lat, 1e-12);
+  EXPECT_NEAR(out[2], 45.0, 1e-12);
+  trans_copy(1, 8, kT, p, out);
+  EXPECT_NEAR(out[0], r, 1e-15 * r);
+  EXPECT_NEAR(out[1], lat, 1e-12);
+}

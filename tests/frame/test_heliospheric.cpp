@@ -69,20 +69,6 @@ TEST(Sun2, YearsOutside1901To2099WriteNothing) {
   EXPECT_EQ(kest::sunmah.t0, kept.t0);
 }
 
-// A time of day that is not a number gives a sun that is not a number for
-// its own call; a later year outside 1901-2099 still takes the last finite
-// sun, as if the bad call had not been made.
-TEST(Sun2, NonFiniteTimeIsNotKeptForOutsideYears) {
-  double ref[3], hee[3];
-  earth_hee(2003, 100, 0.0, hee);
-  earth_hee(2150, 1, 0.0, ref);
-  earth_hee(2003, 100, 0.0, hee);
-  earth_hee(2003, 100, std::nan(""), hee);
-  EXPECT_TRUE(std::isnan(kest::sunmah.lambda));
-  earth_hee(2150, 1, 0.0, hee);
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(hee[k], ref[k]) << k;
-}
-
 TEST(Heeq, EarthLatitudeIsTheB0Angle) {
   // The Earth's heliographic latitude B0 swings between -7.25 deg (about
   // 6 March) and +7.25 deg (about 8 September), through 0 near 6 June and
@@ -215,25 +201,41 @@ TEST(Heliospheric, RoundTripsAndInPlaceScaling) {
 
 }  // namespace
 
-// Outside 1901-2099 the sun of the heliospheric frames is not known: every
-// conversion with a time gives the fill value and leaves the caller's
-// position and sunmah as they were.
-TEST(Heliospheric, OutsideTheSunsYearsGiveTheFillValue) {
+// A conversion without a value gives the fill value and leaves the caller's
+// position and sunmah as they were: a time whose sun is not known (a year
+// outside 1901-2099, where sun2 computes nothing; a time of day that is not
+// a number or is the fill value) or a component that is not finite or is
+// the fill value. A result that overflows (a position of 1e300 AU, 1.5e308
+// km) is the fill value too.
+TEST(Heliospheric, ConversionsWithoutAValueGiveTheFillValue) {
   using Conv = void (*)(int*, int*, double*, double*, double*);
   const Conv convs[] = {gse2hee1_, hee2gse1_, hae2hee1_, hee2hae1_, hae2heeq1_, heeq2hae1_};
+  const double nan = std::nan(""), inf = HUGE_VAL, fill = -1.0e31;
+  struct Row {
+    int iyr;
+    double ut;
+    double x[3];
+  } rows[] = {{1900, 0.0, {0.5, -0.25, 0.125}}, {2100, 0.0, {0.5, -0.25, 0.125}},
+              {2003, nan, {0.5, -0.25, 0.125}}, {2003, inf, {0.5, -0.25, 0.125}},
+              {2003, fill, {0.5, -0.25, 0.125}}, {2003, 0.0, {nan, -0.25, 0.125}},
+              {2003, 0.0, {0.5, fill, 0.125}}, {2003, 0.0, {0.5, -0.25, -inf}}};
   double hee[3];
   earth_hee(2003, 100, 0.0, hee);
   const kest::SunMah kept = kest::sunmah;
-  for (int year : {1900, 2100}) {
+  for (const Row& r : rows)
     for (Conv f : convs) {
-      int iyr = year, idoy = 100;
-      double ut = 0.0, xin[3] = {0.5, -0.25, 0.125}, xout[3];
+      SCOPED_TRACE(testing::Message() << r.iyr << " " << r.ut << " (" << r.x[0] << ", " << r.x[1] << ", "
+                                      << r.x[2] << ")");
+      int iyr = r.iyr, idoy = 100;
+      double ut = r.ut, xin[3] = {r.x[0], r.x[1], r.x[2]}, xout[3];
       f(&iyr, &idoy, &ut, xin, xout);
-      for (double v : xout) EXPECT_EQ(v, -1.0e31) << year;
-      EXPECT_EQ(xin[0], 0.5);
-      EXPECT_EQ(xin[1], -0.25);
-      EXPECT_EQ(xin[2], 0.125);
+      for (double v : xout) EXPECT_EQ(v, fill);
+      EXPECT_EQ(std::memcmp(xin, r.x, sizeof xin), 0);
     }
-  }
   EXPECT_EQ(std::memcmp(&kept, &kest::sunmah, sizeof kept), 0);
+  // Overflow: HEE 2e300 AU is 3e308 km, beyond the largest double.
+  int iyr = 2003, idoy = 100;
+  double ut = 0.0, big[3] = {2.0e300, 0.0, 0.0}, out[3];
+  hee2gse1_(&iyr, &idoy, &ut, big, out);
+  for (double v : out) EXPECT_EQ(v, fill);
 }
