@@ -36,9 +36,27 @@ constexpr double kNearAxisCos = 1e-10;
 // (about 1e-16 rad) relative to its own size: at 1e-14 that is 1 % of the
 // distance, tens of km, so there the same height is taken along z, as
 // z / sin(phi) - N (1 - e^2), whose sine is exact to rounding.
+//
+// The height along z is kept out of line: inline, the compiler would take
+// its sine together with the cosine of every pass (one sincos call in place
+// of a cosine, a tenth of the time of a conversion), for a branch that only
+// points a hair off the axis take.
+[[gnu::noinline, gnu::cold]] double height_along_z(double z, double phi, double np) {
+  return z / std::sin(phi) - np;
+}
+// The height of the point (rho, z) (Re) as its projection on the ellipsoid
+// normal of latitude phi, (rho, z).n - D / re. Out of line for the reason
+// above: its sine and cosine would join the cosine of every pass.
+[[gnu::noinline, gnu::cold]] double height_by_projection(double rho, double z, double phi) {
+  constexpr double a2 = kest::kGenerA2, b2 = kest::kGenerB2, re = kest::kGenerRe;
+  const double s = std::sin(phi);
+  return rho * std::cos(phi) + z * s - std::sqrt(a2 - (a2 - b2) * s * s) / re;
+}
+
 inline double height_on_normal(double rho, double z, double phi, double n, double np) {
   const double c = std::cos(phi);
-  if (std::fabs(c) < kNearAxisCos) return z / std::sin(phi) - np;
+  if (std::fabs(c) < kNearAxisCos) [[unlikely]]
+    return height_along_z(z, phi, np);
   return rho / c - n;
 }
 
@@ -60,9 +78,9 @@ inline void fill3(double* a, double* b, double* c) { *a = *b = *c = kest::baddat
 // initize: fills gener with the Earth radius and the squared WGS84 semi-axes.
 // State: writes gener (same values at every call).
 extern "C" void initize_() {
-  kest::gener.re = 6371.2;
-  kest::gener.a2 = 6378.137 * 6378.137;
-  kest::gener.b2 = 6356.752314 * 6356.752314;
+  kest::gener.re = kest::kGenerRe;
+  kest::gener.a2 = kest::kGenerA2;
+  kest::gener.b2 = kest::kGenerB2;
 }
 
 // sph_car: spherical (radius, geocentric latitude, longitude) to Cartesian.
@@ -150,22 +168,39 @@ extern "C" void gdz_geo_(double* lat, double* lon, double* alt, double* x, doubl
   if (!finite3(*x, *y, *z)) fill3(x, y, z);
 }
 
-namespace kest {
+namespace {
 
-// The geodetic iteration of geo_gdz_ (see its notes); geodetic.hpp.
-void geo_to_gdz(double xx, double yy, double zz, double* lat, double* lon, double* alt) {
+// The geodetic iteration of geo_gdz_ (see its notes), inlined into both of
+// its callers below.
+[[gnu::always_inline]] inline void gdz_of_geo(double xx, double yy, double zz, double* lat, double* lon,
+                                              double* alt) {
   initize_();
   const double deg = 180.0 / pi();
-  const double a2 = kest::gener.a2, b2 = kest::gener.b2, re = kest::gener.re;
+  // The values of gener, as constants: the square roots and quotients of
+  // the axes below are folded.
+  constexpr double a2 = kest::kGenerA2, b2 = kest::kGenerB2, re = kest::kGenerRe;
   *lon = std::atan2(yy, xx) * deg;
   const double rho = std::sqrt(xx * xx + yy * yy);
+  // The heights a normal through the point can have (see below), formed
+  // here, ahead of the iteration: after it, their square root would hold
+  // back the end of every conversion.
+  const double r = std::sqrt(rho * rho + zz * zz);
+  const double h_above = std::sqrt(a2) / re + r + 0.01, h_below = std::sqrt(b2) / re - r - 0.01;
   double phi = std::atan2(zz, rho);
-  if (std::cos(phi) < 1e-15) {
-    *lat = phi * deg;
-    *alt = std::fabs(zz) * re - std::sqrt(b2);
-    return;
+  // The geocentric latitude lies within +-90 degrees: its cosine is not
+  // negative, and one test on it leads to both axis cases.
+  const double c0 = std::cos(phi);
+  double h;
+  if (c0 < kNearAxisCos) [[unlikely]] {
+    if (c0 < 1e-15) {
+      *lat = phi * deg;
+      *alt = std::fabs(zz) * re - std::sqrt(b2);
+      return;
+    }
+    h = height_along_z(zz, phi, 1.0);
+  } else {
+    h = rho / c0 - 1.0;
   }
-  double h = height_on_normal(rho, zz, phi, 1.0, 1.0);
   double h0, phi0;
   int passes = 0;
   do {
@@ -185,11 +220,8 @@ void geo_to_gdz(double xx, double yy, double zz, double* lat, double* lon, doubl
   // along it lies between b - r and a + r in size; a height outside (with
   // 0.01 Re to spare for the stopping rule) is replaced by the projection of
   // the point on the normal of the latitude found, (rho, z).n - D / re.
-  const double r = std::sqrt(rho * rho + zz * zz);
-  if (std::fabs(h) > std::sqrt(a2) / re + r + 0.01 || std::fabs(h) < std::sqrt(b2) / re - r - 0.01) {
-    const double s = std::sin(phi);
-    h = rho * std::cos(phi) + zz * s - std::sqrt(a2 - (a2 - b2) * s * s) / re;
-  }
+  if (std::fabs(h) > h_above || std::fabs(h) < h_below) [[unlikely]]
+    h = height_by_projection(rho, zz, phi);
   // Within some 60 km of the centre the height falls below -N (1 - e^2), the
   // second factor of the atan2 above turns negative, and the normal found
   // comes out in the far half-plane: a latitude beyond +-90 degrees at the
@@ -202,6 +234,14 @@ void geo_to_gdz(double xx, double yy, double zz, double* lat, double* lon, doubl
   }
   *alt = h * re;
   *lat = phi * deg;
+}
+
+}  // namespace
+
+namespace kest {
+
+void geo_to_gdz(double x, double y, double z, double* lat, double* lon, double* alt) {
+  gdz_of_geo(x, y, z, lat, lon, alt);
 }
 
 }  // namespace kest
@@ -253,7 +293,7 @@ extern "C" void geo_gdz_(double* x, double* y, double* z, double* lat, double* l
     fill3(lat, lon, alt);
     return;
   }
-  kest::geo_to_gdz(*x, *y, *z, lat, lon, alt);
+  gdz_of_geo(*x, *y, *z, lat, lon, alt);
   // Beyond some 1e154 Earth radii the squares overflow: the altitude is
   // infinite and the latitude that of a wrong normal.
   if (!std::isfinite(*alt)) fill3(lat, lon, alt);
