@@ -40,9 +40,9 @@ void set_epoch(int* iyr) {
   init_dtd_(&decy);
 }
 
-inline bool values3(const double* v) { return kest::is_value(v[0]) && kest::is_value(v[1]) && kest::is_value(v[2]); }
-inline bool finite3(const double* v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
-inline void fill3(double* v) { v[0] = v[1] = v[2] = kest::baddata; }
+using kest::are_finite;
+using kest::are_values;
+using kest::fill3;
 
 // The systems whose axes follow the sun: GSM, GSE, SM, GEI and the
 // heliospheric ones. MAG needs only the dipole of the IGRF epoch.
@@ -63,24 +63,24 @@ void sun_conversion(int* iyr, int* idoy, double* ut, double* psi, double* xin, d
   }
   const double tilt = set_frame(iyr, idoy, ut);
   if (psi != nullptr) *psi = tilt;
-  if (!values3(xin)) {
+  if (!are_values(xin)) {
     fill3(xout);
     return;
   }
   rotate(xin, xout);
-  if (!finite3(xout)) fill3(xout);
+  if (!are_finite(xout)) fill3(xout);
 }
 
 // A MAG conversion: the IGRF epoch of the year, then the rotation; the same
 // rules for xin and the result.
 void mag_conversion(int* iyr, double* xin, double* xout, Rotation rotate) {
-  if (!values3(xin)) {
+  if (!are_values(xin)) {
     fill3(xout);
     return;
   }
   set_epoch(iyr);
   rotate(xin, xout);
-  if (!finite3(xout)) fill3(xout);
+  if (!are_finite(xout)) fill3(xout);
 }
 
 }  // namespace
@@ -198,7 +198,7 @@ void convert(int in, int out, int* iyr, int* idoy, double* ut, double* xin, doub
         gse2geo1_(iyr, idoy, ut, w1, g);
         break;
     }
-    if (!values3(g)) {
+    if (!are_values(g)) {
       fill3(xout);
       return;
     }
@@ -285,7 +285,7 @@ extern "C" void coord_trans1_(int* sysaxesin, int* sysaxesout, int* iyr, int* id
                               double* xout) {
   const int in = *sysaxesin, out = *sysaxesout;
   if (in == out) {
-    if (!values3(xin)) {
+    if (!are_values(xin)) {
       fill3(xout);
       return;
     }
@@ -304,7 +304,7 @@ extern "C" void coord_trans1_(int* sysaxesin, int* sysaxesout, int* iyr, int* id
   }
   // Only the conversions among GDZ, GEO, MAG, SPH and RLL need no sun. (The
   // components of a position in 0-8 are tested where it is placed.)
-  if ((in > RLL && !values3(xin)) || ((tied_to_sun(in) || tied_to_sun(out)) && !kest::sun_known(*iyr, *ut))) {
+  if ((in > RLL && !are_values(xin)) || ((tied_to_sun(in) || tied_to_sun(out)) && !kest::sun_known(*iyr, *ut))) {
     fill3(xout);
     return;
   }

@@ -33,23 +33,21 @@ void update_sunmah(int* iyr, int* idoy, double* ut) {
         &s.cos_omega);
 }
 
-inline bool finite3(const double* v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
-inline void fill3(double* v) { v[0] = v[1] = v[2] = kest::baddata; }
+using kest::fill3;
 
 // A conversion at a time whose sun is not known (a year outside 1901-2099,
 // where sun2 computes nothing, or a UT without a value), or of a position
 // with a component that is not finite or is the fill value, has no value:
 // the fill value in xout, the caller's xin and sunmah left as they are.
 bool refused(const int* iyr, const double* ut, const double* xin, double* xout) {
-  if (kest::sun_known(*iyr, *ut) && kest::is_value(xin[0]) && kest::is_value(xin[1]) && kest::is_value(xin[2]))
-    return false;
+  if (kest::sun_known(*iyr, *ut) && kest::are_values(xin)) return false;
   fill3(xout);
   return true;
 }
 
 // A result that overflows (a position beyond some 1e300 AU) has no value.
 void keep_if_finite(double* xout) {
-  if (!finite3(xout)) fill3(xout);
+  if (!kest::are_finite(xout)) fill3(xout);
 }
 
 }  // namespace

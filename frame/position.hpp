@@ -49,13 +49,8 @@ namespace position_detail {
 
 enum Sys { GDZ = 0, GEO, GSM, GSE, SM, GEI, MAG, SPH, RLL };
 
-// The routines that turn a position give the fill value for a result that
-// overflows: a point has a value when no coordinate is the fill value or
-// infinite.
-inline bool values3(const double* v) { return is_value(v[0]) && is_value(v[1]) && is_value(v[2]); }
-
 inline bool no_value(double* geo, GeodeticPoint* gd) {
-  if (geo != nullptr) geo[0] = geo[1] = geo[2] = baddata;
+  if (geo != nullptr) fill3(geo);
   if (gd != nullptr) gd->lat = gd->lon = gd->alt = baddata;
   return false;
 }
@@ -95,10 +90,9 @@ inline bool place_position(int sysaxes, double* x, FrameSetup setup, const Posit
                            GeodeticPoint* gd) {
   using namespace position_detail;
   if (sysaxes < GDZ || sysaxes > RLL) return no_value(geo, gd);
-  if (!is_value(x[0]) || !is_value(x[1]) || !is_value(x[2])) return no_value(geo, gd);
+  if (!are_values(x)) return no_value(geo, gd);
   const bool sun_system = sysaxes >= GSM && sysaxes <= GEI;
-  if (sun_system && setup != FrameSetup::by_caller && !(in_sun_years(t.iyr) && is_value(t.ut)))
-    return no_value(geo, gd);
+  if (sun_system && setup != FrameSetup::by_caller && !sun_known(t.iyr, t.ut)) return no_value(geo, gd);
 
   // GDZ and RLL: the geodetic point is the position itself.
   if (sysaxes == GDZ || sysaxes == RLL) {
@@ -114,7 +108,8 @@ inline bool place_position(int sysaxes, double* x, FrameSetup setup, const Posit
     }
     if (geo != nullptr) {
       gdz_geo_(&p.lat, &p.lon, &p.alt, &geo[0], &geo[1], &geo[2]);
-      if (!values3(geo)) return no_value(geo, gd);
+      // (gdz_geo_ gives the fill value for a result that overflows.)
+      if (!are_values(geo)) return no_value(geo, gd);
     }
     if (gd != nullptr) *gd = p;
     return true;
@@ -159,8 +154,10 @@ inline bool place_position(int sysaxes, double* x, FrameSetup setup, const Posit
       sph_car_(&x[0], &x[1], &x[2], g);
       break;
   }
-  // (A GEO position is its own point, its components tested above.)
-  if (sysaxes != GEO && !values3(g)) return no_value(geo, gd);
+  // The conversions give the fill value for a result that overflows, the
+  // bare rotations an infinite one; a GEO position is its own point, its
+  // components tested above.
+  if (sysaxes != GEO && !are_values(g)) return no_value(geo, gd);
   if (gd != nullptr) {
     geo_to_gdz(g[0], g[1], g[2], &gd->lat, &gd->lon, &gd->alt);
     if (!std::isfinite(gd->alt)) return no_value(geo, gd);  // geo_to_gdz overflows in alt alone

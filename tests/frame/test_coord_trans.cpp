@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 
+#include "frame/frame_state.hpp"
 #include "kest.h"
 
 namespace {
@@ -389,4 +391,29 @@ TEST(CoordTrans, FarPointsThatCanBeRepresentedConvert) {
   trans_copy(1, 8, kT, p, out);
   EXPECT_NEAR(out[0], r, 1e-15 * r);
   EXPECT_NEAR(out[1], lat, 1e-12);
+}
+
+// A conversion refused for its time sets no frame state: after GEO to GSM
+// with a UT that is not a number, infinite or the fill value, or in 2100,
+// the sun and axes are still those of the last conversion made, so a
+// rotation read from them gives what it gave before.
+TEST(ThinConversions, ARefusedTimeSetsNoFrameState) {
+  int iyr = 2003, idoy = 200;
+  double ut = 5000.0, psi, xin[3] = {2.385, -0.61, 1.173}, xout[3];
+  geo2gsm1_(&iyr, &idoy, &ut, &psi, xin, xout);
+  const kest::Soleil soleil = kest::soleil;
+  const kest::Sundip sundip = kest::sundip;
+  struct Row {
+    int iyr;
+    double ut;
+  } rows[] = {{2003, std::nan("")}, {2003, HUGE_VAL}, {2003, -HUGE_VAL}, {2003, kFill}, {2100, 100.0}};
+  for (const Row& r : rows) {
+    int y = r.iyr, d = 201;
+    double t = r.ut, p = 0.0, out[3];
+    geo2gsm1_(&y, &d, &t, &p, xin, out);
+    EXPECT_EQ(p, kFill) << r.iyr << " " << r.ut;
+    for (double v : out) EXPECT_EQ(v, kFill);
+    EXPECT_EQ(std::memcmp(&soleil, &kest::soleil, sizeof soleil), 0);
+    EXPECT_EQ(std::memcmp(&sundip, &kest::sundip, sizeof sundip), 0);
+  }
 }
