@@ -3,11 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "frame/frame_state.hpp"
 #include "kest.h"
 
 namespace {
@@ -395,25 +396,180 @@ TEST(CoordTrans, FarPointsThatCanBeRepresentedConvert) {
 
 // A conversion refused for its time sets no frame state: after GEO to GSM
 // with a UT that is not a number, infinite or the fill value, or in 2100,
-// the sun and axes are still those of the last conversion made, so a
-// rotation read from them gives what it gave before.
+// the sun and axes are still those of the last conversion made, so the bare
+// rotations, which read them, give what they gave before.
 TEST(ThinConversions, ARefusedTimeSetsNoFrameState) {
   int iyr = 2003, idoy = 200;
   double ut = 5000.0, psi, xin[3] = {2.385, -0.61, 1.173}, xout[3];
   geo2gsm1_(&iyr, &idoy, &ut, &psi, xin, xout);
-  const kest::Soleil soleil = kest::soleil;
-  const kest::Sundip sundip = kest::sundip;
+  double gsm0[3], gse0[3];
+  geo_gsm_(xin, gsm0);
+  geo_gse_(xin, gse0);
   struct Row {
     int iyr;
     double ut;
   } rows[] = {{2003, std::nan("")}, {2003, HUGE_VAL}, {2003, -HUGE_VAL}, {2003, kFill}, {2100, 100.0}};
   for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.iyr << " " << r.ut);
     int y = r.iyr, d = 201;
-    double t = r.ut, p = 0.0, out[3];
+    double t = r.ut, p = 0.0, out[3], gsm[3], gse[3];
     geo2gsm1_(&y, &d, &t, &p, xin, out);
-    EXPECT_EQ(p, kFill) << r.iyr << " " << r.ut;
+    EXPECT_EQ(p, kFill);
     for (double v : out) EXPECT_EQ(v, kFill);
-    EXPECT_EQ(std::memcmp(&soleil, &kest::soleil, sizeof soleil), 0);
-    EXPECT_EQ(std::memcmp(&sundip, &kest::sundip, sizeof sundip), 0);
+    geo_gsm_(xin, gsm);
+    geo_gse_(xin, gse);
+    EXPECT_EQ(std::memcmp(gsm, gsm0, sizeof gsm), 0);
+    EXPECT_EQ(std::memcmp(gse, gse0, sizeof gse), 0);
   }
 }
+
+// The ellipsoid normal of geodetic latitude phi passes the centre at the
+// distance N e^2 |sin phi cos phi| (N the prime-vertical radius, e^2 =
+// (a^2 - b^2)/a^2): at 45 degrees, hand derivation with a = 6378.137 km, b =
+// 6356.752314 km, N = a^2 / sqrt((a^2 + b^2)/2) = 6388.838 km and e^2 =
+// 6.69438e-3, that is 21.38 km. A point at a smaller distance from the
+// centre cannot have that geodetic latitude, so an RLL position (r, 45, lon)
+// with r below it names no point, and every conversion of it gives the fill
+// value. Just beyond that distance the point exists and converts.
+TEST(CoordTrans, RllRadiusBelowTheNormalsDistanceFromTheCentreGivesTheFillValue) {
+  const double re = 6371.2;
+  for (int out = 0; out <= 11; ++out) {
+    if (out == 8) continue;  // equal codes copy
+    for (double r_km : {0.0, 0.64, 21.0}) {
+      SCOPED_TRACE(testing::Message() << "RLL -> " << out << ", r = " << r_km << " km");
+      int in = 8, o = out, iyr = 2005, idoy = 100;
+      double ut = 3600.0;
+      double x[3] = {r_km / re, 45.0, 10.0}, xout[3] = {1.0, 2.0, 3.0};
+      coord_trans1_(&in, &o, &iyr, &idoy, &ut, x, xout);
+      EXPECT_EQ(xout[0], kFill);
+      EXPECT_EQ(xout[1], kFill);
+      EXPECT_EQ(xout[2], kFill);
+    }
+  }
+  // 21.5 km: the point exists; back to RLL it has its radius again.
+  int in = 8, o = 1, iyr = 2005, idoy = 100;
+  double ut = 3600.0;
+  double x[3] = {21.5 / re, 45.0, 10.0}, g[3];
+  coord_trans1_(&in, &o, &iyr, &idoy, &ut, x, g);
+  ASSERT_TRUE(std::isfinite(g[0]) && std::isfinite(g[1]) && std::isfinite(g[2]));
+  EXPECT_NEAR(std::sqrt(g[0] * g[0] + g[1] * g[1] + g[2] * g[2]), 21.5 / re, 1e-12);
+}
+
+
+TEST(CoordTrans, PolePointThroughTheHeliosphericFramesKeepsItsAltitude) {
+  // A point over either pole taken to HEE, HAE or HEEQ (AU) and back to GDZ:
+  // the astronomical unit leaves about 1e-7 km of rounding in the position,
+  // which must not become km in the altitude.
+  const int gdz = 0;
+  for (int sys : {9, 10, 11})
+    for (double lat : {90.0, -90.0})
+      for (double ut : {0.0, 20000.0, 50000.0}) {
+        int out = sys, back_sys = gdz, iyr = 2000, idoy = 1;
+        double t = ut;
+        double xin[3] = {500.0, lat, 0.0}, mid[3], back[3];
+        coord_trans1_(const_cast<int*>(&gdz), &out, &iyr, &idoy, &t, xin, mid);
+        coord_trans1_(&out, &back_sys, &iyr, &idoy, &t, mid, back);
+        EXPECT_NEAR(back[0], 500.0, 1e-3) << "system " << sys << " lat " << lat << " ut " << ut;
+        EXPECT_NEAR(back[1], lat, 1e-9);
+      }
+}
+
+// The geocentric frames across the seams of the time arguments: midnight
+// (86400 s of one day and 0 s of the next), 28/29 February to 1 March, and
+// the New Year of common and leap years near both ends of the ephemeris.
+//
+// The axes are tied to the Earth's rotation and the sun's motion, so a
+// position converted at two instants dt apart may move by at most the frame's
+// turning rate times dt: the Earth turns at 7.292e-5 rad/s, the sun moves
+// 2e-7 rad/s, and the dipole's daily circle about the rotation axis turns GSM
+// and SM against GEI by less than the Earth's rate (8e-5 rad/s bounds them
+// all). A day counted wrongly at a year end, or a seconds-of-day scale that
+// does not meet the next day, would move them by a degree or by a second of
+// rotation, thousands of times that bound.
+//
+// GSM, SM and MAG take the IGRF epoch of the middle of the year, so at a New
+// Year their dipole axis steps by a year's secular change (0.01 to 0.045
+// degree); those three are left out at the year ends.
+namespace {
+
+enum Sys { GDZ = 0, GEO, GSM, GSE, SM, GEI, MAG, SPH, RLL };
+
+void input(int sys, double* x) {
+  switch (sys) {
+    case GDZ: x[0] = 512.5, x[1] = 31.7, x[2] = -44.2; break;  // km, deg, deg
+    case SPH:
+    case RLL: x[0] = 2.385, x[1] = -27.3, x[2] = 151.9; break;  // Re, deg, deg
+    default: x[0] = 2.385, x[1] = -0.61, x[2] = 1.173; break;   // Re
+  }
+}
+
+double radius(int sys, const double* p) { return sys == GDZ ? 1.0 + p[0] / 6371.2 : p[0]; }
+
+// Displacement of the second position from the first relative to the
+// first's distance from the centre. (radius, latitude, longitude) triples
+// are compared on the sphere of their radius; for the small changes here
+// that is the Cartesian displacement, whichever latitude the triple holds.
+double relative_move(int sys, const double* p, const double* q) {
+  if (sys == GDZ || sys == SPH || sys == RLL) {
+    const double r = radius(sys, p), dr = radius(sys, q) - r;
+    const double rad = M_PI / 180.0;
+    const double dlat = (q[1] - p[1]) * rad;
+    const double dlon = std::remainder(q[2] - p[2], 360.0) * rad * std::cos(p[1] * rad);
+    return std::sqrt(dr * dr + r * r * (dlat * dlat + dlon * dlon)) / r;
+  }
+  const double d0 = q[0] - p[0], d1 = q[1] - p[1], d2 = q[2] - p[2];
+  return std::sqrt((d0 * d0 + d1 * d1 + d2 * d2) / (p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
+}
+
+void convert_input(int in, int out, int iyr, int idoy, double ut, double* xout) {
+  double x[3];
+  input(in, x);
+  coord_trans1_(&in, &out, &iyr, &idoy, &ut, x, xout);
+}
+
+TEST(CoordTrans, GeocentricFramesTurnContinuouslyAcrossMidnightAndNewYear) {
+  struct Seam {
+    int y1, d1, y2, d2;  // the day ending, the day beginning
+    bool new_year;
+  } seams[] = {
+      {2003, 100, 2003, 101, false},  // an ordinary midnight
+      {2003, 59, 2003, 60, false},    // 28 February to 1 March, common year
+      {2004, 59, 2004, 60, false},    // 28 to 29 February, leap year
+      {2004, 60, 2004, 61, false},    // 29 February to 1 March
+      {1999, 365, 2000, 1, true},     {2000, 366, 2001, 1, true},
+      {1904, 366, 1905, 1, true},     {2098, 365, 2099, 1, true},
+  };
+  constexpr double kRate = 8e-5;  // rad/s, bounds every frame's turning
+  constexpr double kDt = 1e-3;    // s, either side of the seam
+  // The IGRF warning of the years outside 1965-2015 is captured; the cases
+  // that fail are kept and reported once the capture has ended.
+  std::vector<std::string> failed;
+  testing::internal::CaptureStdout();
+  for (const Seam& s : seams) {
+    for (int in = GDZ; in <= RLL; ++in) {
+      for (int out = GDZ; out <= RLL; ++out) {
+        if (in == out) continue;
+        const bool dipole = in == GSM || in == SM || in == MAG || out == GSM || out == SM || out == MAG;
+        if (s.new_year && dipole) continue;
+        double before[3], after[3], end_of_day[3], start_of_day[3];
+        convert_input(in, out, s.y1, s.d1, 86400.0 - kDt, before);
+        convert_input(in, out, s.y2, s.d2, kDt, after);
+        // 86400 s of a day is the same instant as 0 s of the next.
+        convert_input(in, out, s.y1, s.d1, 86400.0, end_of_day);
+        convert_input(in, out, s.y2, s.d2, 0.0, start_of_day);
+        const double across = relative_move(out, before, after);
+        const double same = relative_move(out, end_of_day, start_of_day);
+        if (!(across < kRate * 2.0 * kDt) || !(same < 1e-12)) {
+          char text[160];
+          std::snprintf(text, sizeof text, "%d -> %d at %d/%d: moved %.3g across the seam, %.3g at the same instant",
+                        in, out, s.y1, s.d1, across, same);
+          failed.push_back(text);
+        }
+      }
+    }
+  }
+  testing::internal::GetCapturedStdout();
+  for (const std::string& f : failed) ADD_FAILURE() << f;
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // orientation of the solar equator.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -199,6 +200,41 @@ TEST(Heliospheric, RoundTripsAndInPlaceScaling) {
   EXPECT_EQ(unit[0], kAuKm);
 }
 
+// sun2: centuries from J2000.0 to 0 h of the day, the unreduced solar
+// longitude (degrees), and the angles theta and Omega (radians) of the solar
+// equator, worked out apart from the library (tests/reference/frame/
+// ephemerides.py) from MJD = julday(year, 1, 1) + doy - 2400002. theta is
+// the Earth's angle from the node: atan(cos i tan(lambda - Omega)) in the
+// quadrant of lambda + 180 - Omega, that is the principal value plus pi in
+// 2099 (lambda - Omega about 40 degrees) and the principal value itself in
+// the other three (about 205, 250 and 205 degrees).
+TEST(Sun2, SunAtFourInstantsWorkedOutApart) {
+  struct Case {
+    int year, doy;
+    double ut, t0, lambda, theta, omega;
+  } cases[] = {
+      {1901, 1, 0.0, -0.9899931553730321, -35360.101819952, 0.4422889339389414, 1.2981502297534715},
+      {1957, 45, 12345.6, -0.428788501026694, -15154.821312971748, 1.2194381691441951, 1.3118219078978939},
+      {2000, 1, 43200.0, -1.3689253935660506e-05, 280.37569784344896, 0.42658729184286076,
+       1.3222674221636659},
+      {2099, 200, 80000.0, 0.9954414784394251, 36117.601073624726, 0.7020473807540245 + M_PI,
+       1.3465180098138296},
+  };
+  for (const Case& c : cases) {
+    int y = c.year, d = c.doy;
+    double ut = c.ut, s[8];
+    sun2_(&y, &d, &ut, &s[0], &s[1], &s[2], &s[3], &s[4], &s[5], &s[6], &s[7]);
+    EXPECT_NEAR(s[0], c.t0, 1e-15) << c.year;
+    EXPECT_NEAR(s[1], c.lambda, 1e-9) << c.year;
+    EXPECT_NEAR(s[2], std::sin(c.theta), 1e-12) << c.year;
+    EXPECT_NEAR(s[3], std::cos(c.theta), 1e-12) << c.year;
+    EXPECT_NEAR(s[4], std::sin(7.25 / 57.29577951308), 1e-15) << c.year;
+    EXPECT_NEAR(s[5], std::cos(7.25 / 57.29577951308), 1e-15) << c.year;
+    EXPECT_NEAR(s[6], std::sin(c.omega), 1e-12) << c.year;
+    EXPECT_NEAR(s[7], std::cos(c.omega), 1e-12) << c.year;
+  }
+}
+
 }  // namespace
 
 // A conversion without a value gives the fill value and leaves the caller's
@@ -238,4 +274,18 @@ TEST(Heliospheric, ConversionsWithoutAValueGiveTheFillValue) {
   double ut = 0.0, big[3] = {2.0e300, 0.0, 0.0}, out[3];
   hee2gse1_(&iyr, &idoy, &ut, big, out);
   for (double v : out) EXPECT_EQ(v, fill);
+}
+
+// sun2_ takes the day count in double precision: the extreme days of year
+// give t0 from MJD = JD(1 January) + idoy - 2400002 without overflow.
+TEST(Sun2, ExtremeDaysOfYearInDoublePrecision) {
+  struct SunCase {
+    int idoy;
+  } sun_cases[] = {{INT_MAX}, {INT_MIN}};
+  for (const auto& c : sun_cases) {
+    int iyr = 2000, idoy = c.idoy;
+    double t0 = 0, lambda, st, ct, si, ci, so, co, secs = 0.0;
+    sun2_(&iyr, &idoy, &secs, &t0, &lambda, &st, &ct, &si, &ci, &so, &co);
+    EXPECT_DOUBLE_EQ(t0, ((2451545.0 + c.idoy - 2400002.0) - 51544.5) / 36525.0) << c.idoy;
+  }
 }

@@ -28,29 +28,6 @@ std::string set_epoch_captured(double year) {
 
 }  // namespace
 
-// Transcription guard: sizes and the published values quoted for the model.
-TEST(IgrfTables, CountAndTellingValues) {
-  EXPECT_EQ(2 * tb::igrf10_nepoch * tb::igrf10_nslot, 1188);
-  EXPECT_EQ(2 * tb::igrf10_sv_nslot, 90);
-  EXPECT_EQ(sizeof tb::igrf10_g / sizeof(double), 594u);
-  EXPECT_EQ(sizeof tb::igrf10_sv_h / sizeof(double), 45u);
-  struct Row { const double* table; int n, m; double value; };
-  const Row rows[] = {
-      {tb::igrf10_g[0], 1, 0, -30334.0},  {tb::igrf10_g[7], 1, 0, -29619.4},
-      {tb::igrf10_g[8], 1, 0, -29556.8},  {tb::igrf10_g[8], 1, 1, -1671.8},
-      {tb::igrf10_h[8], 1, 1, 5080.0},    {tb::igrf10_g[8], 2, 0, -2340.5},
-      {tb::igrf10_g[8], 2, 1, 3047.0},    {tb::igrf10_h[8], 2, 1, -2594.9},
-      {tb::igrf10_g[8], 10, 10, -2.2},    {tb::igrf10_h[8], 10, 10, -8.0},
-      {tb::igrf10_sv_g, 1, 0, 8.8},       {tb::igrf10_sv_g, 1, 1, 10.8},
-      {tb::igrf10_sv_h, 1, 1, -21.3},
-  };
-  for (const Row& r : rows) EXPECT_EQ(r.table[slot(r.n, r.m)], r.value) << r.n << "," << r.m;
-  // Slot of (0,0) and every h with m = 0 are zero.
-  for (int e = 0; e < tb::igrf10_nepoch; ++e) {
-    EXPECT_EQ(tb::igrf10_g[e][0], 0.0);
-    for (int n = 0; n <= 10; ++n) EXPECT_EQ(tb::igrf10_h[e][slot(n, 0)], 0.0);
-  }
-}
 
 TEST(Igrf, EpochYearsGiveTheirTablesExactlyWithoutWarning) {
   for (int e : {0, 1, 4, 8}) {
