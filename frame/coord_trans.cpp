@@ -221,7 +221,11 @@ void convert(int in, int out, int* iyr, int* idoy, double* ut, double* xin, doub
     case SM: geo2sm1_(iyr, idoy, ut, g, xout); break;
     case GEI: geo2gei1_(iyr, idoy, ut, g, xout); break;
     case MAG: geo2mag1_(iyr, g, xout); break;
-    case SPH: car_sph_(g, &xout[0], &xout[1], &xout[2]); break;
+    case SPH:
+      car_sph_(g, &xout[0], &xout[1], &xout[2]);
+      // An overflowing radius: no longitude is given without the rest.
+      if (xout[0] == kest::baddata) fill3(xout);
+      break;
     case RLL: {
       double lat, lon, alt;
       const double r = std::sqrt(g[0] * g[0] + g[1] * g[1] + g[2] * g[2]);

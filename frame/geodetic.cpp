@@ -70,10 +70,10 @@ inline void fill3(double* a, double* b, double* c) { *a = *b = *c = kest::baddat
 
 // The five conversions below are entries of the library (sph2car, car2sph,
 // gdz2geo, geo2gdz, rll2gdz reach them unchanged): an input component that
-// is not finite or is the fill value gives the fill value in every output
-// that depends on it, and so does a result that overflows (a point beyond
-// some 1e154 Earth radii, whose squared distance is not a number of the
-// machine).
+// is not finite or is the fill value gives the fill value in every output,
+// and a result that overflows (a point beyond some 1e154 Earth radii, whose
+// squared distance the machine cannot hold) the fill value in the outputs
+// that depend on the overflow.
 
 // initize: fills gener with the Earth radius and the squared WGS84 semi-axes.
 // State: writes gener (same values at every call).
@@ -111,9 +111,10 @@ extern "C" void sph_car_(double* r, double* lat, double* lon, double* xout) {
 //             z >= 0 (also the centre), -90 for z < 0.
 //           2. A negative longitude so small that adding 360 gives 360 is
 //             returned as 0, so that lon stays below 360.
-// Failure:  a component not finite or the fill value, or a point beyond
-//           some 1e154 (its squared distance overflows): the fill value in
-//           r, lat and lon.
+// Failure:  a component not finite or the fill value: the fill value in r,
+//           lat and lon. A point beyond some 1e154, whose squared distance
+//           overflows: the fill value in r and lat; lon, which does not
+//           depend on the overflow, is given.
 extern "C" void car_sph_(double* xin, double* r, double* lat, double* lon) {
   const double deg = 180.0 / pi();
   const double x = xin[0], y = xin[1], z = xin[2];
@@ -123,12 +124,6 @@ extern "C" void car_sph_(double* xin, double* r, double* lat, double* lon) {
   }
   const double rho2 = x * x + y * y;
   *r = std::sqrt(rho2 + z * z);
-  // Beyond some 1e154 the squares overflow: r is infinite and the latitude
-  // wrong (0 for any point off the axis).
-  if (!std::isfinite(*r)) {
-    fill3(r, lat, lon);
-    return;
-  }
   if (rho2 == 0.0) {
     *lon = 0.0;
     *lat = z < 0.0 ? -90.0 : 90.0;
@@ -142,6 +137,10 @@ extern "C" void car_sph_(double* xin, double* r, double* lat, double* lon) {
   if (phi >= 360.0) phi = 0.0;
   *lon = phi;
   *lat = 90.0 - std::atan2(std::sqrt(rho2), z) * deg;
+  // Beyond some 1e154 the squares overflow: the radius is infinite and the
+  // latitude wrong (0 for any point off the axis); the longitude, formed
+  // from x and y alone, is right.
+  if (!std::isfinite(*r)) *r = *lat = kest::baddata;
 }
 
 // gdz_geo: geodetic (latitude, longitude, altitude) to GEO Cartesian.
@@ -254,9 +253,10 @@ void geo_to_gdz(double x, double y, double z, double* lat, double* lon, double* 
 //           for a GDZ longitude of -180 taken to GEO and back); alt  double
 //           km above WGS84
 // State:    writes gener (initize)
-// Failure:  a component not finite or the fill value, or a point beyond some
-//           1e154 Earth radii (its squared distance overflows): the fill
-//           value in lat, lon and alt.
+// Failure:  a component not finite or the fill value: the fill value in
+//           lat, lon and alt. A point beyond some 1e154 Earth radii, whose
+//           squared distance overflows: the fill value in lat and alt; lon,
+//           which does not depend on the overflow, is given.
 // Notes:    1. The iteration stops as soon as EITHER the altitude change is at
 //             most 0.001 Re OR the latitude change at most 0.001 rad; it
 //             usually ends after one or two passes, leaving up to ~0.1 km in
@@ -295,8 +295,9 @@ extern "C" void geo_gdz_(double* x, double* y, double* z, double* lat, double* l
   }
   gdz_of_geo(*x, *y, *z, lat, lon, alt);
   // Beyond some 1e154 Earth radii the squares overflow: the altitude is
-  // infinite and the latitude that of a wrong normal.
-  if (!std::isfinite(*alt)) fill3(lat, lon, alt);
+  // infinite and the latitude that of a wrong normal; the longitude, formed
+  // from x and y alone, is right.
+  if (!std::isfinite(*alt)) *alt = *lat = kest::baddata;
 }
 
 // rll_gdz: altitude of a point given by radius and geodetic latitude.

@@ -365,10 +365,11 @@ TEST(CarSphLongitude, BelowZeroByAHairIsTheMeridianNotThreeSixty) {
 }
 
 // The five entries of this source take the fill value, and any value that
-// is not finite, as no value: the fill value in every output that depends on
-// it (rll_gdz: the altitude; its radius stays as given). So is a result that
-// overflows: GEO (1e300, 1e300, 1e300) has a squared distance beyond the
-// largest double, an RLL radius of 1e160 Re too; and an RLL radius below the distance of its latitude's
+// is not finite, as no value: the fill value in every output (rll_gdz: the
+// altitude; its radius stays as given). A result that overflows is the fill
+// value in the outputs that depend on the overflow: GEO (1e300, 1e300,
+// 1e300) has a squared distance beyond the largest double, an RLL radius of
+// 1e160 Re too; and an RLL radius below the distance of its latitude's
 // normal from the centre (21.38 km at 45 degrees, see CoordTrans.RllRadiusBelowTheNormalsDistanceFromTheCentreGivesTheFillValue) names
 // no point.
 TEST(GeodeticEntries, NoValueInOrOutGivesTheFillValue) {
@@ -401,11 +402,17 @@ TEST(GeodeticEntries, NoValueInOrOutGivesTheFillValue) {
         EXPECT_EQ(std::memcmp(&r[0], &r0, sizeof r0), 0);
       }
     }
+  // The longitude of a point whose squares overflow is still its own, 45
+  // degrees here: the magnetic local time of a far point reads it.
   double big[3] = {1e300, 1e300, 1e300}, out[3];
   geo_gdz_(&big[0], &big[1], &big[2], &out[0], &out[1], &out[2]);
-  EXPECT_TRUE(all_fill(out));
+  EXPECT_EQ(out[0], fill);
+  EXPECT_NEAR(out[1], 45.0, 1e-12);
+  EXPECT_EQ(out[2], fill);
   car_sph_(big, &out[0], &out[1], &out[2]);
-  EXPECT_TRUE(all_fill(out));
+  EXPECT_EQ(out[0], fill);
+  EXPECT_EQ(out[1], fill);
+  EXPECT_NEAR(out[2], 45.0, 1e-12);
   for (double r0 : {1e160, 0.64 / 6371.2}) {
     double r = r0, la = 45.0, lo = 10.0, h = 0.0;
     rll_gdz_(&r, &la, &lo, &h);
