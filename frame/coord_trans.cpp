@@ -50,12 +50,29 @@ bool tied_to_sun(int sys) { return (sys >= GSM && sys <= GEI) || (sys >= HEE && 
 
 using Rotation = void (*)(double*, double*);
 
+// A rotation of the frame of a time, for a position and time already
+// tested: the frame set up, the rotation, and the fill value for a result
+// that overflows (a point near the largest double).
+template <Rotation rotate>
+void rotate_at(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
+  set_frame(iyr, idoy, ut);
+  rotate(xin, xout);
+  if (!are_finite(xout)) fill3(xout);
+}
+template <Rotation rotate>
+void rotate_at_epoch(int* iyr, double* xin, double* xout) {
+  set_epoch(iyr);
+  rotate(xin, xout);
+  if (!are_finite(xout)) fill3(xout);
+}
+
 // A thin conversion tied to the sun: the frame of the time, then the
 // rotation. A time whose sun is not known (a year outside 1901-2099, where
 // the ephemeris computes nothing, or a UT without a value) sets nothing and
 // gives the fill value in xout and psi; a component of xin without a value,
 // or a result that overflows, the fill value in xout.
-void sun_conversion(int* iyr, int* idoy, double* ut, double* psi, double* xin, double* xout, Rotation rotate) {
+template <Rotation rotate>
+void sun_conversion(int* iyr, int* idoy, double* ut, double* psi, double* xin, double* xout) {
   if (!kest::sun_known(*iyr, *ut)) {
     fill3(xout);
     if (psi != nullptr) *psi = kest::baddata;
@@ -73,14 +90,13 @@ void sun_conversion(int* iyr, int* idoy, double* ut, double* psi, double* xin, d
 
 // A MAG conversion: the IGRF epoch of the year, then the rotation; the same
 // rules for xin and the result.
-void mag_conversion(int* iyr, double* xin, double* xout, Rotation rotate) {
+template <Rotation rotate>
+void mag_conversion(int* iyr, double* xin, double* xout) {
   if (!are_values(xin)) {
     fill3(xout);
     return;
   }
-  set_epoch(iyr);
-  rotate(xin, xout);
-  if (!are_finite(xout)) fill3(xout);
+  rotate_at_epoch<rotate>(iyr, xin, xout);
 }
 
 }  // namespace
@@ -100,37 +116,37 @@ void mag_conversion(int* iyr, double* xin, double* xout, Rotation rotate) {
 // outside 1965.0-2015.0) gives the IGRF warning and the nearest epoch
 // (init_dtd_).
 extern "C" void geo2gsm1_(int* iyr, int* idoy, double* ut, double* psi, double* xin, double* xout) {
-  sun_conversion(iyr, idoy, ut, psi, xin, xout, geo_gsm_);
+  sun_conversion<geo_gsm_>(iyr, idoy, ut, psi, xin, xout);
 }
 extern "C" void gsm2geo1_(int* iyr, int* idoy, double* ut, double* psi, double* xin, double* xout) {
-  sun_conversion(iyr, idoy, ut, psi, xin, xout, gsm_geo_);
+  sun_conversion<gsm_geo_>(iyr, idoy, ut, psi, xin, xout);
 }
 extern "C" void geo2gse1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
-  sun_conversion(iyr, idoy, ut, nullptr, xin, xout, geo_gse_);
+  sun_conversion<geo_gse_>(iyr, idoy, ut, nullptr, xin, xout);
 }
 extern "C" void gse2geo1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
-  sun_conversion(iyr, idoy, ut, nullptr, xin, xout, gse_geo_);
+  sun_conversion<gse_geo_>(iyr, idoy, ut, nullptr, xin, xout);
 }
 extern "C" void geo2gei1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
-  sun_conversion(iyr, idoy, ut, nullptr, xin, xout, geo_gei_);
+  sun_conversion<geo_gei_>(iyr, idoy, ut, nullptr, xin, xout);
 }
 extern "C" void gei2geo1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
-  sun_conversion(iyr, idoy, ut, nullptr, xin, xout, gei_geo_);
+  sun_conversion<gei_geo_>(iyr, idoy, ut, nullptr, xin, xout);
 }
 extern "C" void geo2sm1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
-  sun_conversion(iyr, idoy, ut, nullptr, xin, xout, geo_sm_);
+  sun_conversion<geo_sm_>(iyr, idoy, ut, nullptr, xin, xout);
 }
 extern "C" void sm2geo1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
-  sun_conversion(iyr, idoy, ut, nullptr, xin, xout, sm_geo_);
+  sun_conversion<sm_geo_>(iyr, idoy, ut, nullptr, xin, xout);
 }
 extern "C" void gsm2sm1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
-  sun_conversion(iyr, idoy, ut, nullptr, xin, xout, gsm_sm_);
+  sun_conversion<gsm_sm_>(iyr, idoy, ut, nullptr, xin, xout);
 }
 extern "C" void sm2gsm1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
-  sun_conversion(iyr, idoy, ut, nullptr, xin, xout, sm_gsm_);
+  sun_conversion<sm_gsm_>(iyr, idoy, ut, nullptr, xin, xout);
 }
-extern "C" void geo2mag1_(int* iyr, double* xin, double* xout) { mag_conversion(iyr, xin, xout, geo_mag_); }
-extern "C" void mag2geo1_(int* iyr, double* xin, double* xout) { mag_conversion(iyr, xin, xout, mag_geo_); }
+extern "C" void geo2mag1_(int* iyr, double* xin, double* xout) { mag_conversion<geo_mag_>(iyr, xin, xout); }
+extern "C" void mag2geo1_(int* iyr, double* xin, double* xout) { mag_conversion<mag_geo_>(iyr, xin, xout); }
 
 namespace {
 
@@ -143,8 +159,8 @@ void convert(int in, int out, int* iyr, int* idoy, double* ut, double* xin, doub
   // Direct paths, without the GEO step (both sides tied to the sun).
   if (tied_to_sun(in) && tied_to_sun(out)) {
     switch (in * 100 + out) {
-      case GSM * 100 + SM: gsm2sm1_(iyr, idoy, ut, xin, xout); return;
-      case SM * 100 + GSM: sm2gsm1_(iyr, idoy, ut, xin, xout); return;
+      case GSM * 100 + SM: rotate_at<gsm_sm_>(iyr, idoy, ut, xin, xout); return;
+      case SM * 100 + GSM: rotate_at<sm_gsm_>(iyr, idoy, ut, xin, xout); return;
       case GSE * 100 + HEE: gse2hee1_(iyr, idoy, ut, xin, xout); return;
       case GSE * 100 + HAE:
         gse2hee1_(iyr, idoy, ut, xin, w1);
@@ -174,7 +190,7 @@ void convert(int in, int out, int* iyr, int* idoy, double* ut, double* xin, doub
   // First half: the input system to a GEO Cartesian vector g (Re). A
   // position that names no point, or a chain that overflowed on its way,
   // has no value.
-  double g[3], psi;
+  double g[3];
   if (in <= RLL) {
     if (!kest::place_position(in, xin, kest::FrameSetup::epoch_and_sun, {*iyr, *idoy, *ut}, g, nullptr)) {
       fill3(xout);
@@ -216,11 +232,11 @@ void convert(int in, int out, int* iyr, int* idoy, double* ut, double* xin, doub
       break;
     }
     case GEO: xout[0] = g[0], xout[1] = g[1], xout[2] = g[2]; break;
-    case GSM: geo2gsm1_(iyr, idoy, ut, &psi, g, xout); break;
-    case GSE: geo2gse1_(iyr, idoy, ut, g, xout); break;
-    case SM: geo2sm1_(iyr, idoy, ut, g, xout); break;
-    case GEI: geo2gei1_(iyr, idoy, ut, g, xout); break;
-    case MAG: geo2mag1_(iyr, g, xout); break;
+    case GSM: rotate_at<geo_gsm_>(iyr, idoy, ut, g, xout); break;
+    case GSE: rotate_at<geo_gse_>(iyr, idoy, ut, g, xout); break;
+    case SM: rotate_at<geo_sm_>(iyr, idoy, ut, g, xout); break;
+    case GEI: rotate_at<geo_gei_>(iyr, idoy, ut, g, xout); break;
+    case MAG: rotate_at_epoch<geo_mag_>(iyr, g, xout); break;
     case SPH:
       car_sph_(g, &xout[0], &xout[1], &xout[2]);
       // An overflowing radius: no longitude is given without the rest.

@@ -63,7 +63,6 @@ inline double height_on_normal(double rho, double z, double phi, double n, doubl
 inline bool values3(double a, double b, double c) {
   return kest::is_value(a) && kest::is_value(b) && kest::is_value(c);
 }
-inline bool finite3(double a, double b, double c) { return std::isfinite(a) && std::isfinite(b) && std::isfinite(c); }
 inline void fill3(double* a, double* b, double* c) { *a = *b = *c = kest::baddata; }
 
 }  // namespace
@@ -86,8 +85,8 @@ extern "C" void initize_() {
 // sph_car: spherical (radius, geocentric latitude, longitude) to Cartesian.
 // Given:    r  double  radius (any unit); lat, lon  double  degrees
 // Returned: xout(3)  double  Cartesian, in the unit of r
-// Failure:  an input not finite or the fill value, or a result that
-//           overflows: the fill value in xout.
+// Failure:  an input not finite or the fill value: the fill value in xout.
+//           (A finite input gives a finite point, no larger than r.)
 extern "C" void sph_car_(double* r, double* lat, double* lon, double* xout) {
   if (!values3(*r, *lat, *lon)) {
     fill3(&xout[0], &xout[1], &xout[2]);
@@ -100,7 +99,6 @@ extern "C" void sph_car_(double* r, double* lat, double* lon, double* xout) {
   xout[0] = *r * st * std::cos(phi);
   xout[1] = *r * st * std::sin(phi);
   xout[2] = *r * std::cos(theta);
-  if (!finite3(xout[0], xout[1], xout[2])) fill3(&xout[0], &xout[1], &xout[2]);
 }
 
 // car_sph: Cartesian to spherical.
@@ -143,28 +141,47 @@ extern "C" void car_sph_(double* xin, double* r, double* lat, double* lon) {
   if (!std::isfinite(*r)) *r = *lat = kest::baddata;
 }
 
+namespace {
+
+// gdz_geo_'s formulas, inlined into both of its callers below. Finite
+// inputs give a finite point: every term is at most the altitude over re.
+[[gnu::always_inline]] inline void geo_of_gdz(double lat, double lon, double alt, double* x, double* y,
+                                              double* z) {
+  initize_();
+  const double rad = pi() / 180.0;
+  const double phi = lat * rad, lam = lon * rad;
+  const double sp = std::sin(phi), cp = std::cos(phi);
+  const double a2 = kest::gener.a2, b2 = kest::gener.b2, re = kest::gener.re;
+  const double d = std::sqrt(a2 - (a2 - b2) * sp * sp);
+  *z = (b2 / d + alt) * sp / re;
+  const double rho = (a2 / d + alt) * cp / re;
+  *x = rho * std::cos(lam);
+  *y = rho * std::sin(lam);
+}
+
+}  // namespace
+
+namespace kest {
+
+void gdz_to_geo(double lat, double lon, double alt, double* x, double* y, double* z) {
+  geo_of_gdz(lat, lon, alt, x, y, z);
+}
+
+}  // namespace kest
+
 // gdz_geo: geodetic (latitude, longitude, altitude) to GEO Cartesian.
 // Given:    lat, lon  double  degrees (geodetic latitude); alt  double  km
 // Returned: x, y, z  double  GEO, Earth radii
 // State:    writes gener (initize)
-// Failure:  an input not finite or the fill value, or a result that
-//           overflows: the fill value in x, y and z.
+// Failure:  an input not finite or the fill value: the fill value in x, y
+//           and z.
 extern "C" void gdz_geo_(double* lat, double* lon, double* alt, double* x, double* y, double* z) {
-  initize_();
   if (!values3(*lat, *lon, *alt)) {
+    initize_();
     fill3(x, y, z);
     return;
   }
-  const double rad = pi() / 180.0;
-  const double phi = *lat * rad, lam = *lon * rad;
-  const double sp = std::sin(phi), cp = std::cos(phi);
-  const double a2 = kest::gener.a2, b2 = kest::gener.b2, re = kest::gener.re;
-  const double d = std::sqrt(a2 - (a2 - b2) * sp * sp);
-  *z = (b2 / d + *alt) * sp / re;
-  const double rho = (a2 / d + *alt) * cp / re;
-  *x = rho * std::cos(lam);
-  *y = rho * std::sin(lam);
-  if (!finite3(*x, *y, *z)) fill3(x, y, z);
+  geo_of_gdz(*lat, *lon, *alt, x, y, z);
 }
 
 namespace {

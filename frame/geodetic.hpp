@@ -1,4 +1,4 @@
-// The geodetic conversion for the library's own callers.
+// The geodetic conversions for the library's own callers.
 //
 // Internal to the library (not part of the public C interface).
 #ifndef KEST_FRAME_GEODETIC_HPP
@@ -14,6 +14,13 @@ namespace kest {
 //           point whose squared distance overflows.
 // State:    writes gener (initize_).
 void geo_to_gdz(double x, double y, double z, double* lat, double* lon, double* alt);
+
+// gdz_to_geo: gdz_geo_ without its test of the inputs, for callers that
+// have tested them. Finite inputs give a finite point.
+// Given:    lat, lon  double  degrees; alt  double  km (finite)
+// Returned: x, y, z  double  GEO, Earth radii
+// State:    writes gener (initize_).
+void gdz_to_geo(double lat, double lon, double alt, double* x, double* y, double* z);
 
 }  // namespace kest
 

@@ -68,10 +68,11 @@ inline bool no_value(double* geo, GeodeticPoint* gd) {
 //           gd      geodetic coordinates of the point (nullptr: not wanted)
 //           true when the position names a point; false, with the fill
 //           value in whatever was wanted, when it has no value.
-// State:    as the frame setup says: for GSM, GSE, SM, GEI init_gsm_ (sun)
-//           or the thin conversions (epoch_and_sun: also init_dtd_), for
-//           MAG init_dtd_ (epoch_and_sun); gener. Nothing when false is
-//           returned before the conversion.
+// State:    as the frame setup says: for GSM, GSE, SM, GEI init_gsm_ (sun),
+//           with init_dtd_ of the middle of the year before it
+//           (epoch_and_sun, as the thin conversions set them); for MAG
+//           init_dtd_ (epoch_and_sun); gener. Nothing when false is returned
+//           before the conversion.
 // Failure:  false (no value) for: a system outside 0..8; a component of x
 //           that is not finite or holds the fill value; with the setup sun
 //           or epoch_and_sun, a GSM, GSE, SM or GEI position whose year lies
@@ -81,7 +82,7 @@ inline bool no_value(double* geo, GeodeticPoint* gd) {
 //           GEO or geodetic coordinates overflow.
 // Notes:    1. GDZ and RLL keep their latitude and longitude as given (the
 //              geodetic point is the position itself, the altitude of RLL
-//              from rll_gdz_); GEO is computed from them with gdz_geo_. The
+//              from rll_gdz_); GEO is computed from them as gdz_geo_ does. The
 //              other systems go to GEO first, then with geo_gdz_ to geodetic
 //              coordinates.
 //           2. With by_caller the years of the sun are the caller's
@@ -106,11 +107,8 @@ inline bool place_position(int sysaxes, double* x, FrameSetup setup, const Posit
       if (!is_value(p.alt)) return no_value(geo, gd);
       x[0] = r;
     }
-    if (geo != nullptr) {
-      gdz_geo_(&p.lat, &p.lon, &p.alt, &geo[0], &geo[1], &geo[2]);
-      // (gdz_geo_ gives the fill value for a result that overflows.)
-      if (!are_values(geo)) return no_value(geo, gd);
-    }
+    // A geodetic point of finite coordinates is a finite GEO point.
+    if (geo != nullptr) gdz_to_geo(p.lat, p.lon, p.alt, &geo[0], &geo[1], &geo[2]);
     if (gd != nullptr) *gd = p;
     return true;
   }
@@ -127,16 +125,14 @@ inline bool place_position(int sysaxes, double* x, FrameSetup setup, const Posit
     case GSE:
     case SM:
     case GEI:
+      // The frame of the time, as the thin conversions set it (their tests
+      // of the time and the position are made above).
       if (setup == FrameSetup::epoch_and_sun) {
-        double psi;
-        if (sysaxes == GSM) gsm2geo1_(&iyr, &idoy, &ut, &psi, x, g);
-        if (sysaxes == GSE) gse2geo1_(&iyr, &idoy, &ut, x, g);
-        if (sysaxes == SM) sm2geo1_(&iyr, &idoy, &ut, x, g);
-        if (sysaxes == GEI) gei2geo1_(&iyr, &idoy, &ut, x, g);
-        break;
+        double decy = iyr + 0.5;
+        init_dtd_(&decy);
       }
-      if (setup == FrameSetup::sun) {
-        double psi;
+      if (setup != FrameSetup::by_caller) {
+        double psi = 0.0;
         init_gsm_(&iyr, &idoy, &ut, &psi);
       }
       if (sysaxes == GSM) gsm_geo_(x, g);
@@ -145,19 +141,19 @@ inline bool place_position(int sysaxes, double* x, FrameSetup setup, const Posit
       if (sysaxes == GEI) gei_geo_(x, g);
       break;
     case MAG:
-      if (setup == FrameSetup::epoch_and_sun)
-        mag2geo1_(&iyr, x, g);
-      else
-        mag_geo_(x, g);
+      if (setup == FrameSetup::epoch_and_sun) {
+        double decy = iyr + 0.5;
+        init_dtd_(&decy);
+      }
+      mag_geo_(x, g);
       break;
     case SPH:
       sph_car_(&x[0], &x[1], &x[2], g);
       break;
   }
-  // The conversions give the fill value for a result that overflows, the
-  // bare rotations an infinite one; a GEO position is its own point, its
-  // components tested above.
-  if (sysaxes != GEO && !are_values(g)) return no_value(geo, gd);
+  // A rotation of a point near the largest double may overflow (sph_car_
+  // cannot); a GEO position is its own point, its components tested above.
+  if ((sysaxes != GEO && sysaxes != SPH) && !are_finite(g)) return no_value(geo, gd);
   if (gd != nullptr) {
     geo_to_gdz(g[0], g[1], g[2], &gd->lat, &gd->lon, &gd->alt);
     if (!std::isfinite(gd->alt)) return no_value(geo, gd);  // geo_to_gdz overflows in alt alone
