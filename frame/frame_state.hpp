@@ -47,7 +47,8 @@ extern Dgrf dgrf;
 //   igrf_. gh[0] = 0; degree n = 1..10 occupies gh[n*n .. n*n + 2n]: scaled
 //   g(n,0), then for m = 1..n scaled g(n,m) followed by scaled h(n,m).
 //   Entries 121..143 are unused.
-// Written by calcul_gh1_; read only by igrf_.
+// Written by calcul_gh1_ (and set to the fill value by init_dtd_ for a year
+// without a value); read only by igrf_.
 struct Model {
   double gh[144];
 };

@@ -89,6 +89,42 @@ TEST(Igrf, SecularVariationAfter2005) {
   }
 }
 
+// A year that is not finite, or that is the fill value, has no nearest
+// valid year: a warning and the raised flag, the fill value for every
+// coefficient handed back, and an epoch whose records all hold the fill
+// value until a valid year is set again.
+TEST(Igrf, YearWithoutAValue) {
+  for (double bad : {std::nan(""), HUGE_VAL, -1.0e31}) {
+    SCOPED_TRACE(bad);
+    double y = bad, g[66], h[66];
+    int flag = 0;
+    testing::internal::CaptureStdout();
+    get_igrf_coeffs_(&y, g, h, &flag);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(" is out of valid range 1965-2015. Using nearest ***"), std::string::npos);
+    EXPECT_EQ(flag, 1);
+    for (int k = 0; k < 66; ++k) {
+      EXPECT_EQ(g[k], -1.0e31) << k;
+      EXPECT_EQ(h[k], -1.0e31) << k;
+    }
+    set_epoch(1990.0);
+    const kest::Dgrf want = kest::dgrf;
+    set_epoch_captured(bad);
+    EXPECT_EQ(kest::dipigrf.b0, -1.0e31);
+    EXPECT_EQ(kest::dipigrf.cos_th, -1.0e31);
+    EXPECT_EQ(kest::model.gh[1], -1.0e31);
+    EXPECT_EQ(kest::dgrf.gnm[1], -1.0e31);
+    set_epoch(1990.0);
+    EXPECT_EQ(std::memcmp(&want, &kest::dgrf, sizeof want), 0);
+  }
+  double y = std::nan(""), g[66], h[66];
+  int flag = 0;
+  testing::internal::CaptureStdout();
+  get_igrf_coeffs_(&y, g, h, &flag);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\n\n *** WARNING -- Input year =     nan\n is out of valid range 1965-2015. Using nearest ***\n\n\n");
+}
+
 TEST(Igrf, LinearBetweenDefinitiveEpochs) {
   set_epoch(1982.5);
   for (int k = 0; k < 66; ++k)
