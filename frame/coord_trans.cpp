@@ -17,6 +17,8 @@
 #include <cstddef>
 
 #include "frame/conventions.hpp"
+#include "frame/geodetic.hpp"
+#include "frame/position.hpp"
 #include "kest/frame.h"
 
 namespace {
@@ -38,6 +40,65 @@ void set_epoch(int* iyr) {
   init_dtd_(&decy);
 }
 
+using kest::are_finite;
+using kest::are_values;
+using kest::fill3;
+
+// The systems whose axes follow the sun: GSM, GSE, SM, GEI and the
+// heliospheric ones. MAG needs only the dipole of the IGRF epoch.
+bool tied_to_sun(int sys) { return (sys >= GSM && sys <= GEI) || (sys >= HEE && sys <= HEEQ); }
+
+using Rotation = void (*)(double*, double*);
+
+// A rotation of the frame of a time, for a position and time already
+// tested: the frame set up, the rotation, and the fill value for a result
+// that overflows (a point near the largest double).
+template <Rotation rotate>
+void rotate_at(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
+  set_frame(iyr, idoy, ut);
+  rotate(xin, xout);
+  if (!are_finite(xout)) fill3(xout);
+}
+template <Rotation rotate>
+void rotate_at_epoch(int* iyr, double* xin, double* xout) {
+  set_epoch(iyr);
+  rotate(xin, xout);
+  if (!are_finite(xout)) fill3(xout);
+}
+
+// A thin conversion tied to the sun: the frame of the time, then the
+// rotation. A time whose sun is not known (a year outside 1901-2099, where
+// the ephemeris computes nothing, or a UT without a value) sets nothing and
+// gives the fill value in xout and psi; a component of xin without a value,
+// or a result that overflows, the fill value in xout.
+template <Rotation rotate>
+void sun_conversion(int* iyr, int* idoy, double* ut, double* psi, double* xin, double* xout) {
+  if (!kest::sun_known(*iyr, *ut)) {
+    fill3(xout);
+    if (psi != nullptr) *psi = kest::baddata;
+    return;
+  }
+  const double tilt = set_frame(iyr, idoy, ut);
+  if (psi != nullptr) *psi = tilt;
+  if (!are_values(xin)) {
+    fill3(xout);
+    return;
+  }
+  rotate(xin, xout);
+  if (!are_finite(xout)) fill3(xout);
+}
+
+// A MAG conversion: the IGRF epoch of the year, then the rotation; the same
+// rules for xin and the result.
+template <Rotation rotate>
+void mag_conversion(int* iyr, double* xin, double* xout) {
+  if (!are_values(xin)) {
+    fill3(xout);
+    return;
+  }
+  rotate_at_epoch<rotate>(iyr, xin, xout);
+}
+
 }  // namespace
 
 // Thin conversions: set the frame for (iyr, idoy, ut), then one rotation.
@@ -46,181 +107,141 @@ void set_epoch(int* iyr) {
 // dipole tilt in radians, for the GSM pair).
 // State: write dgrf, model, dipigrf, soleil, sundip (the MAG pair only the
 // first three).
-// Failure: nothing is tested. A year before 1965 or after 2014 (its mid-year
+// Failure: a year outside 1901-2099 or a UT that is not finite or is the
+// fill value, where the sun is not known: the fill value in xout (and psi)
+// without a message, no frame state set; the MAG pair needs no sun and
+// converts for any year. A component of xin that is not finite or is the
+// fill value, or a result that overflows: the fill value in xout (psi is
+// the tilt of the time). A year before 1965 or after 2014 (its mid-year
 // outside 1965.0-2015.0) gives the IGRF warning and the nearest epoch
-// (init_dtd_); one outside 1901-2099 keeps the sun of the last successful
-// instant (init_gsm_), without a message.
+// (init_dtd_).
 extern "C" void geo2gsm1_(int* iyr, int* idoy, double* ut, double* psi, double* xin, double* xout) {
-  *psi = set_frame(iyr, idoy, ut);
-  geo_gsm_(xin, xout);
+  sun_conversion<geo_gsm_>(iyr, idoy, ut, psi, xin, xout);
 }
 extern "C" void gsm2geo1_(int* iyr, int* idoy, double* ut, double* psi, double* xin, double* xout) {
-  *psi = set_frame(iyr, idoy, ut);
-  gsm_geo_(xin, xout);
+  sun_conversion<gsm_geo_>(iyr, idoy, ut, psi, xin, xout);
 }
 extern "C" void geo2gse1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
-  set_frame(iyr, idoy, ut);
-  geo_gse_(xin, xout);
+  sun_conversion<geo_gse_>(iyr, idoy, ut, nullptr, xin, xout);
 }
 extern "C" void gse2geo1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
-  set_frame(iyr, idoy, ut);
-  gse_geo_(xin, xout);
+  sun_conversion<gse_geo_>(iyr, idoy, ut, nullptr, xin, xout);
 }
 extern "C" void geo2gei1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
-  set_frame(iyr, idoy, ut);
-  geo_gei_(xin, xout);
+  sun_conversion<geo_gei_>(iyr, idoy, ut, nullptr, xin, xout);
 }
 extern "C" void gei2geo1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
-  set_frame(iyr, idoy, ut);
-  gei_geo_(xin, xout);
+  sun_conversion<gei_geo_>(iyr, idoy, ut, nullptr, xin, xout);
 }
 extern "C" void geo2sm1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
-  set_frame(iyr, idoy, ut);
-  geo_sm_(xin, xout);
+  sun_conversion<geo_sm_>(iyr, idoy, ut, nullptr, xin, xout);
 }
 extern "C" void sm2geo1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
-  set_frame(iyr, idoy, ut);
-  sm_geo_(xin, xout);
+  sun_conversion<sm_geo_>(iyr, idoy, ut, nullptr, xin, xout);
 }
 extern "C" void gsm2sm1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
-  set_frame(iyr, idoy, ut);
-  gsm_sm_(xin, xout);
+  sun_conversion<gsm_sm_>(iyr, idoy, ut, nullptr, xin, xout);
 }
 extern "C" void sm2gsm1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
-  set_frame(iyr, idoy, ut);
-  sm_gsm_(xin, xout);
+  sun_conversion<sm_gsm_>(iyr, idoy, ut, nullptr, xin, xout);
 }
-extern "C" void geo2mag1_(int* iyr, double* xin, double* xout) {
-  set_epoch(iyr);
-  geo_mag_(xin, xout);
-}
-extern "C" void mag2geo1_(int* iyr, double* xin, double* xout) {
-  set_epoch(iyr);
-  mag_geo_(xin, xout);
-}
+extern "C" void geo2mag1_(int* iyr, double* xin, double* xout) { mag_conversion<geo_mag_>(iyr, xin, xout); }
+extern "C" void mag2geo1_(int* iyr, double* xin, double* xout) { mag_conversion<mag_geo_>(iyr, xin, xout); }
 
-// coord_trans1: converts one position between two coordinate systems.
-// Given:    sysaxesin, sysaxesout  int  codes 0-11; iyr, idoy int; ut double s
-// Given and returned: xin(3)  double; rewritten in three cases: an RLL input
-//           leaves xin(1) in km; GSE to HEE/HAE/HEEQ leaves xin in km; an
-//           HEE input to a geocentric system leaves xin in km.
-// Returned: xout(3)  double
-// State:    writes the frame records of the time through the thin
-//           conversions, sunmah through the heliospheric steps and gener
-//           through the geodetic and heliospheric ones; equal codes touch
-//           nothing.
-// Failure:  an input or output code outside 0-11: "sysaxesIN out of range !"
-//           or "sysaxesOUT out of range !" on standard output, fill value in
-//           xout. Equal codes copy xin silently, whatever their value. Years
-//           as in the thin conversions and the heliospheric routines. An RLL
-//           input whose radius is below the distance of its latitude's
-//           ellipsoid normal from the centre (within some 21 km of it), or
-//           whose radius or latitude is not a number: fill value in xout,
-//           without a message.
-extern "C" void coord_trans1_(int* sysaxesin, int* sysaxesout, int* iyr, int* idoy, double* ut, double* xin,
-                              double* xout) {
-  const int in = *sysaxesin, out = *sysaxesout;
-  if (in == out) {
-    for (int k = 0; k < 3; ++k) xout[k] = xin[k];
-    return;
-  }
-  if (in < 0 || in > 11) {
-    kest::msg("sysaxesIN out of range !");
-    for (int k = 0; k < 3; ++k) xout[k] = kest::baddata;
-    return;
-  }
-  if (out < 0 || out > 11) {
-    kest::msg("sysaxesOUT out of range !");
-    for (int k = 0; k < 3; ++k) xout[k] = kest::baddata;
-    return;
-  }
+namespace {
 
+// The conversion of coord_trans1 for two distinct codes 0-11, a position
+// whose components hold numbers and a time whose sun is known where one is
+// needed: the direct path of the pair, or the input system to GEO and GEO to
+// the output system.
+void convert(int in, int out, int* iyr, int* idoy, double* ut, double* xin, double* xout) {
   double w1[3], w2[3];
-  // Direct paths, without the GEO step.
-  switch (in * 100 + out) {
-    case GSM * 100 + SM: gsm2sm1_(iyr, idoy, ut, xin, xout); return;
-    case SM * 100 + GSM: sm2gsm1_(iyr, idoy, ut, xin, xout); return;
-    case GSE * 100 + HEE: gse2hee1_(iyr, idoy, ut, xin, xout); return;
-    case GSE * 100 + HAE:
-      gse2hee1_(iyr, idoy, ut, xin, w1);
-      hee2hae1_(iyr, idoy, ut, w1, xout);
-      return;
-    case GSE * 100 + HEEQ:
-      gse2hee1_(iyr, idoy, ut, xin, w1);
-      hee2hae1_(iyr, idoy, ut, w1, w2);
-      hae2heeq1_(iyr, idoy, ut, w2, xout);
-      return;
-    case HEE * 100 + HAE: hee2hae1_(iyr, idoy, ut, xin, xout); return;
-    case HEE * 100 + HEEQ:
-      hee2hae1_(iyr, idoy, ut, xin, w1);
-      hae2heeq1_(iyr, idoy, ut, w1, xout);
-      return;
-    case HAE * 100 + HEE: hae2hee1_(iyr, idoy, ut, xin, xout); return;
-    case HAE * 100 + HEEQ: hae2heeq1_(iyr, idoy, ut, xin, xout); return;
-    case HEEQ * 100 + HAE: heeq2hae1_(iyr, idoy, ut, xin, xout); return;
-    case HEEQ * 100 + HEE:
-      heeq2hae1_(iyr, idoy, ut, xin, w1);
-      hae2hee1_(iyr, idoy, ut, w1, xout);
-      return;
-    default: break;
+  // Direct paths, without the GEO step (both sides tied to the sun).
+  if (tied_to_sun(in) && tied_to_sun(out)) {
+    switch (in * 100 + out) {
+      case GSM * 100 + SM: rotate_at<gsm_sm_>(iyr, idoy, ut, xin, xout); return;
+      case SM * 100 + GSM: rotate_at<sm_gsm_>(iyr, idoy, ut, xin, xout); return;
+      case GSE * 100 + HEE: gse2hee1_(iyr, idoy, ut, xin, xout); return;
+      case GSE * 100 + HAE:
+        gse2hee1_(iyr, idoy, ut, xin, w1);
+        hee2hae1_(iyr, idoy, ut, w1, xout);
+        return;
+      case GSE * 100 + HEEQ:
+        gse2hee1_(iyr, idoy, ut, xin, w1);
+        hee2hae1_(iyr, idoy, ut, w1, w2);
+        hae2heeq1_(iyr, idoy, ut, w2, xout);
+        return;
+      case HEE * 100 + HAE: hee2hae1_(iyr, idoy, ut, xin, xout); return;
+      case HEE * 100 + HEEQ:
+        hee2hae1_(iyr, idoy, ut, xin, w1);
+        hae2heeq1_(iyr, idoy, ut, w1, xout);
+        return;
+      case HAE * 100 + HEE: hae2hee1_(iyr, idoy, ut, xin, xout); return;
+      case HAE * 100 + HEEQ: hae2heeq1_(iyr, idoy, ut, xin, xout); return;
+      case HEEQ * 100 + HAE: heeq2hae1_(iyr, idoy, ut, xin, xout); return;
+      case HEEQ * 100 + HEE:
+        heeq2hae1_(iyr, idoy, ut, xin, w1);
+        hae2hee1_(iyr, idoy, ut, w1, xout);
+        return;
+      default: break;
+    }
   }
 
-  // First half: the input system to a GEO Cartesian vector g (Re).
-  double g[3], psi;
-  switch (in) {
-    case GDZ: gdz_geo_(&xin[1], &xin[2], &xin[0], &g[0], &g[1], &g[2]); break;
-    case GEO: g[0] = xin[0], g[1] = xin[1], g[2] = xin[2]; break;
-    case GSM: gsm2geo1_(iyr, idoy, ut, &psi, xin, g); break;
-    case GSE: gse2geo1_(iyr, idoy, ut, xin, g); break;
-    case SM: sm2geo1_(iyr, idoy, ut, xin, g); break;
-    case GEI: gei2geo1_(iyr, idoy, ut, xin, g); break;
-    case MAG: mag2geo1_(iyr, xin, g); break;
-    case SPH: sph_car_(&xin[0], &xin[1], &xin[2], g); break;
-    case RLL: {
-      double h;
-      rll_gdz_(&xin[0], &xin[1], &xin[2], &h);
-      // The normal of geodetic latitude phi passes the centre at N e^2
-      // |sin phi cos phi| (up to some 21 km): a radius below that names no
-      // point of that latitude, and the altitude's radicand is negative.
-      if (std::isnan(h)) {
-        for (int k = 0; k < 3; ++k) xout[k] = kest::baddata;
-        return;
-      }
-      gdz_geo_(&xin[1], &xin[2], &h, &g[0], &g[1], &g[2]);
-      break;
+  // First half: the input system to a GEO Cartesian vector g (Re). A
+  // position that names no point, or a chain that overflowed on its way,
+  // has no value.
+  double g[3];
+  if (in <= RLL) {
+    if (!kest::place_position(in, xin, kest::FrameSetup::epoch_and_sun, {*iyr, *idoy, *ut}, g, nullptr)) {
+      fill3(xout);
+      return;
     }
-    case HEE:
-      hee2gse1_(iyr, idoy, ut, xin, w1);
-      gse2geo1_(iyr, idoy, ut, w1, g);
-      break;
-    case HAE:
-      hae2hee1_(iyr, idoy, ut, xin, w1);
-      hee2gse1_(iyr, idoy, ut, w1, w2);
-      gse2geo1_(iyr, idoy, ut, w2, g);
-      break;
-    case HEEQ:
-      heeq2hae1_(iyr, idoy, ut, xin, w1);
-      hae2hee1_(iyr, idoy, ut, w1, w2);
-      hee2gse1_(iyr, idoy, ut, w2, w1);
-      gse2geo1_(iyr, idoy, ut, w1, g);
-      break;
+  } else {
+    switch (in) {
+      case HEE:
+        hee2gse1_(iyr, idoy, ut, xin, w1);
+        gse2geo1_(iyr, idoy, ut, w1, g);
+        break;
+      case HAE:
+        hae2hee1_(iyr, idoy, ut, xin, w1);
+        hee2gse1_(iyr, idoy, ut, w1, w2);
+        gse2geo1_(iyr, idoy, ut, w2, g);
+        break;
+      default:  // HEEQ
+        heeq2hae1_(iyr, idoy, ut, xin, w1);
+        hae2hee1_(iyr, idoy, ut, w1, w2);
+        hee2gse1_(iyr, idoy, ut, w2, w1);
+        gse2geo1_(iyr, idoy, ut, w1, g);
+        break;
+    }
+    if (!are_values(g)) {
+      fill3(xout);
+      return;
+    }
   }
 
   // Second half: g to the output system.
   switch (out) {
     case GDZ: {
       double lat, lon, alt;
-      geo_gdz_(&g[0], &g[1], &g[2], &lat, &lon, &alt);
+      kest::geo_to_gdz(g[0], g[1], g[2], &lat, &lon, &alt);
       xout[0] = alt, xout[1] = lat, xout[2] = lon;
+      // Beyond some 1e154 Earth radii the squares overflow: the altitude
+      // is infinite and the latitude that of a wrong normal.
+      if (!std::isfinite(alt)) fill3(xout);
       break;
     }
     case GEO: xout[0] = g[0], xout[1] = g[1], xout[2] = g[2]; break;
-    case GSM: geo2gsm1_(iyr, idoy, ut, &psi, g, xout); break;
-    case GSE: geo2gse1_(iyr, idoy, ut, g, xout); break;
-    case SM: geo2sm1_(iyr, idoy, ut, g, xout); break;
-    case GEI: geo2gei1_(iyr, idoy, ut, g, xout); break;
-    case MAG: geo2mag1_(iyr, g, xout); break;
-    case SPH: car_sph_(g, &xout[0], &xout[1], &xout[2]); break;
+    case GSM: rotate_at<geo_gsm_>(iyr, idoy, ut, g, xout); break;
+    case GSE: rotate_at<geo_gse_>(iyr, idoy, ut, g, xout); break;
+    case SM: rotate_at<geo_sm_>(iyr, idoy, ut, g, xout); break;
+    case GEI: rotate_at<geo_gei_>(iyr, idoy, ut, g, xout); break;
+    case MAG: rotate_at_epoch<geo_mag_>(iyr, g, xout); break;
+    case SPH:
+      car_sph_(g, &xout[0], &xout[1], &xout[2]);
+      // An overflowing radius: no longitude is given without the rest.
+      if (xout[0] == kest::baddata) fill3(xout);
+      break;
     case RLL: {
       double lat, lon, alt;
       const double r = std::sqrt(g[0] * g[0] + g[1] * g[1] + g[2] * g[2]);
@@ -228,9 +249,11 @@ extern "C" void coord_trans1_(int* sysaxesin, int* sysaxesout, int* iyr, int* id
         lat = xin[1];
         lon = xin[2];
       } else {
-        geo_gdz_(&g[0], &g[1], &g[2], &lat, &lon, &alt);
+        kest::geo_to_gdz(g[0], g[1], g[2], &lat, &lon, &alt);
       }
       xout[0] = r, xout[1] = lat, xout[2] = lon;
+      // An overflowing radius comes with the latitude of a wrong normal.
+      if (!std::isfinite(r)) fill3(xout);
       break;
     }
     case HEE:
@@ -249,6 +272,65 @@ extern "C" void coord_trans1_(int* sysaxesin, int* sysaxesout, int* iyr, int* id
       hae2heeq1_(iyr, idoy, ut, w1, xout);
       break;
   }
+}
+
+}  // namespace
+
+// coord_trans1: converts one position between two coordinate systems.
+// Given:    sysaxesin, sysaxesout  int  codes 0-11; iyr, idoy int; ut double s
+// Given and returned: xin(3)  double; rewritten in three cases: an RLL input
+//           leaves xin(1) in km; GSE to HEE/HAE/HEEQ leaves xin in km; an
+//           HEE input to a geocentric system leaves xin in km.
+// Returned: xout(3)  double
+// State:    writes the frame records of the time through the thin
+//           conversions, sunmah through the heliospheric steps and gener
+//           through the geodetic and heliospheric ones; equal codes touch
+//           nothing.
+// Failure:  an input or output code outside 0-11: "sysaxesIN out of range !"
+//           or "sysaxesOUT out of range !" on standard output, fill value in
+//           xout. Equal codes copy xin silently, whatever their value. Years
+//           before 1965 or after 2014 as in the thin conversions. Without a
+//           message, the fill value in all three components of xout for:
+//           a component of xin that is not finite or is the fill value
+//           (equal codes too); a conversion with GSM, GSE, SM, GEI, HEE,
+//           HAE or HEEQ on either side at a time whose sun is not known (a
+//           year outside 1901-2099, a UT not finite or the fill value); an
+//           RLL radius below the distance of its latitude's ellipsoid normal
+//           from the centre (within some 21 km of it); a result that
+//           overflows (beyond some 1e154 Earth radii, or 1e300 AU).
+//           Conversions among GDZ, GEO, MAG, SPH and RLL need no sun and
+//           convert for any year. The caller's xin is rewritten only by a
+//           conversion that got under way.
+extern "C" void coord_trans1_(int* sysaxesin, int* sysaxesout, int* iyr, int* idoy, double* ut, double* xin,
+                              double* xout) {
+  const int in = *sysaxesin, out = *sysaxesout;
+  if (in == out) {
+    if (!are_values(xin)) {
+      fill3(xout);
+      return;
+    }
+    for (int k = 0; k < 3; ++k) xout[k] = xin[k];
+    return;
+  }
+  if (in < 0 || in > 11) {
+    kest::msg("sysaxesIN out of range !");
+    fill3(xout);
+    return;
+  }
+  if (out < 0 || out > 11) {
+    kest::msg("sysaxesOUT out of range !");
+    fill3(xout);
+    return;
+  }
+  // Only the conversions among GDZ, GEO, MAG, SPH and RLL need no sun. (The
+  // components of a position in 0-8 are tested where it is placed.)
+  if ((in > RLL && !are_values(xin)) || ((tied_to_sun(in) || tied_to_sun(out)) && !kest::sun_known(*iyr, *ut))) {
+    fill3(xout);
+    return;
+  }
+  // Every step tests its own result: an overflow anywhere on the way gives
+  // the fill value in all three components.
+  convert(in, out, iyr, idoy, ut, xin, xout);
 }
 
 // coord_trans_vec1: converts a series of positions, each with its own time.

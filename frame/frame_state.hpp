@@ -1,10 +1,9 @@
 // Process-wide records of the geomagnetic frame subsystem.
 //
 // Each record is one named struct, declared here once, with its writers and
-// readers. Nothing else in the frame keeps state beyond routine caches (the
-// last sun angles of init_gsm_ and of the heliospheric conversions), which
-// are named where they live, and the pending output file of the file helpers
-// (atomic_output.hpp).
+// readers. Nothing else in the frame keeps state beyond a routine cache (the
+// last sun angles of init_gsm_), named where it lives, and the pending
+// output file of the file helpers (atomic_output.hpp).
 #ifndef KEST_FRAME_STATE_HPP
 #define KEST_FRAME_STATE_HPP
 
@@ -26,6 +25,13 @@ struct Gener {
 };
 extern Gener gener;
 
+// The values initize_ writes into gener. A routine that has called initize_
+// may take them as these constants, so that the compiler folds what it forms
+// of them (the semi-axes, their ratios to re).
+inline constexpr double kGenerRe = 6371.2;
+inline constexpr double kGenerA2 = 6378.137 * 6378.137;
+inline constexpr double kGenerB2 = 6356.752314 * 6356.752314;
+
 // dgrf: IGRF coefficients of the current epoch, Schmidt quasi-normalised, nT.
 //   gnm, hnm  slot k = n(n+1)/2 + m (0-based) holds (n, m), n = 0..10; slot 0
 //             and the h slots with m = 0 hold 0.
@@ -41,8 +47,8 @@ extern Dgrf dgrf;
 //   igrf_. gh[0] = 0; degree n = 1..10 occupies gh[n*n .. n*n + 2n]: scaled
 //   g(n,0), then for m = 1..n scaled g(n,m) followed by scaled h(n,m).
 //   Entries 121..143 are unused.
-// Written by calcul_gh1_ (and set to NaN by init_dtd_ for a year that is not
-// a number); read only by igrf_.
+// Written by calcul_gh1_ (and set to the fill value by init_dtd_ for a year
+// without a value); read only by igrf_.
 struct Model {
   double gh[144];
 };
@@ -113,11 +119,10 @@ extern Intfield intfield;
 //                         equator, in the solar equator
 //   sin_i, cos_i          inclination of the solar equator (7.25 deg)
 //   sin_omega, cos_omega  ecliptic longitude of the ascending node
-// Written by the heliospheric conversions from sun2_ for years 1901-2099;
-// for another year they put back the last sun whose values were all finite
-// (the previous one, unless a time of day that is not a number intervened).
-// Zero before the first such call. Read by hae_heeq_, heeq_hae_, hae_hee_,
-// hee_hae_, gse_hee_.
+// Written by the heliospheric conversions from sun2_ for the time of each
+// conversion whose sun is known (years 1901-2099, a UT that holds a number);
+// the others leave it. Zero before the first such call. Read by hae_heeq_,
+// heeq_hae_, hae_hee_, hee_hae_, gse_hee_.
 struct SunMah {
   double t0;
   double lambda;

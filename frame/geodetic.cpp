@@ -6,7 +6,9 @@
 // b2 sin^2 phi) is the ellipsoid quantity used throughout.
 #include <cmath>
 
+#include "frame/conventions.hpp"
 #include "frame/frame_state.hpp"
+#include "frame/geodetic.hpp"
 #include "kest/frame.h"
 
 namespace kest {
@@ -34,26 +36,62 @@ constexpr double kNearAxisCos = 1e-10;
 // (about 1e-16 rad) relative to its own size: at 1e-14 that is 1 % of the
 // distance, tens of km, so there the same height is taken along z, as
 // z / sin(phi) - N (1 - e^2), whose sine is exact to rounding.
+//
+// The height along z is kept out of line: inline, the compiler would take
+// its sine together with the cosine of every pass (one sincos call in place
+// of a cosine, a tenth of the time of a conversion), for a branch that only
+// points a hair off the axis take.
+[[gnu::noinline, gnu::cold]] double height_along_z(double z, double phi, double np) {
+  return z / std::sin(phi) - np;
+}
+// The height of the point (rho, z) (Re) as its projection on the ellipsoid
+// normal of latitude phi, (rho, z).n - D / re. Out of line for the reason
+// above: its sine and cosine would join the cosine of every pass.
+[[gnu::noinline, gnu::cold]] double height_by_projection(double rho, double z, double phi) {
+  constexpr double a2 = kest::kGenerA2, b2 = kest::kGenerB2, re = kest::kGenerRe;
+  const double s = std::sin(phi);
+  return rho * std::cos(phi) + z * s - std::sqrt(a2 - (a2 - b2) * s * s) / re;
+}
+
 inline double height_on_normal(double rho, double z, double phi, double n, double np) {
   const double c = std::cos(phi);
-  if (std::fabs(c) < kNearAxisCos) return z / std::sin(phi) - np;
+  if (std::fabs(c) < kNearAxisCos) [[unlikely]]
+    return height_along_z(z, phi, np);
   return rho / c - n;
 }
 
+inline bool values3(double a, double b, double c) {
+  return kest::is_value(a) && kest::is_value(b) && kest::is_value(c);
+}
+inline void fill3(double* a, double* b, double* c) { *a = *b = *c = kest::baddata; }
+
 }  // namespace
+
+// The five conversions below are entries of the library (sph2car, car2sph,
+// gdz2geo, geo2gdz, rll2gdz reach them unchanged): an input component that
+// is not finite or is the fill value gives the fill value in every output,
+// and a result that overflows (a point beyond some 1e154 Earth radii, whose
+// squared distance the machine cannot hold) the fill value in the outputs
+// that depend on the overflow.
 
 // initize: fills gener with the Earth radius and the squared WGS84 semi-axes.
 // State: writes gener (same values at every call).
 extern "C" void initize_() {
-  kest::gener.re = 6371.2;
-  kest::gener.a2 = 6378.137 * 6378.137;
-  kest::gener.b2 = 6356.752314 * 6356.752314;
+  kest::gener.re = kest::kGenerRe;
+  kest::gener.a2 = kest::kGenerA2;
+  kest::gener.b2 = kest::kGenerB2;
 }
 
 // sph_car: spherical (radius, geocentric latitude, longitude) to Cartesian.
 // Given:    r  double  radius (any unit); lat, lon  double  degrees
 // Returned: xout(3)  double  Cartesian, in the unit of r
+// Failure:  an input not finite or the fill value: the fill value in xout.
+//           (A finite input gives a finite point, no larger than r.)
 extern "C" void sph_car_(double* r, double* lat, double* lon, double* xout) {
+  if (!values3(*r, *lat, *lon)) {
+    fill3(&xout[0], &xout[1], &xout[2]);
+    return;
+  }
   const double rad = pi() / 180.0;
   const double theta = pi() / 2.0 - *lat * rad;
   const double phi = *lon * rad;
@@ -71,9 +109,17 @@ extern "C" void sph_car_(double* r, double* lat, double* lon, double* xout) {
 //             z >= 0 (also the centre), -90 for z < 0.
 //           2. A negative longitude so small that adding 360 gives 360 is
 //             returned as 0, so that lon stays below 360.
+// Failure:  a component not finite or the fill value: the fill value in r,
+//           lat and lon. A point beyond some 1e154, whose squared distance
+//           overflows: the fill value in r and lat; lon, which does not
+//           depend on the overflow, is given.
 extern "C" void car_sph_(double* xin, double* r, double* lat, double* lon) {
   const double deg = 180.0 / pi();
   const double x = xin[0], y = xin[1], z = xin[2];
+  if (!values3(x, y, z)) {
+    fill3(r, lat, lon);
+    return;
+  }
   const double rho2 = x * x + y * y;
   *r = std::sqrt(rho2 + z * z);
   if (rho2 == 0.0) {
@@ -89,24 +135,132 @@ extern "C" void car_sph_(double* xin, double* r, double* lat, double* lon) {
   if (phi >= 360.0) phi = 0.0;
   *lon = phi;
   *lat = 90.0 - std::atan2(std::sqrt(rho2), z) * deg;
+  // Beyond some 1e154 the squares overflow: the radius is infinite and the
+  // latitude wrong (0 for any point off the axis); the longitude, formed
+  // from x and y alone, is right.
+  if (!std::isfinite(*r)) *r = *lat = kest::baddata;
 }
+
+namespace {
+
+// gdz_geo_'s formulas, inlined into both of its callers below. Finite
+// inputs give a finite point: every term is at most the altitude over re.
+[[gnu::always_inline]] inline void geo_of_gdz(double lat, double lon, double alt, double* x, double* y,
+                                              double* z) {
+  initize_();
+  const double rad = pi() / 180.0;
+  const double phi = lat * rad, lam = lon * rad;
+  const double sp = std::sin(phi), cp = std::cos(phi);
+  const double a2 = kest::gener.a2, b2 = kest::gener.b2, re = kest::gener.re;
+  const double d = std::sqrt(a2 - (a2 - b2) * sp * sp);
+  *z = (b2 / d + alt) * sp / re;
+  const double rho = (a2 / d + alt) * cp / re;
+  *x = rho * std::cos(lam);
+  *y = rho * std::sin(lam);
+}
+
+}  // namespace
+
+namespace kest {
+
+void gdz_to_geo(double lat, double lon, double alt, double* x, double* y, double* z) {
+  geo_of_gdz(lat, lon, alt, x, y, z);
+}
+
+}  // namespace kest
 
 // gdz_geo: geodetic (latitude, longitude, altitude) to GEO Cartesian.
 // Given:    lat, lon  double  degrees (geodetic latitude); alt  double  km
 // Returned: x, y, z  double  GEO, Earth radii
 // State:    writes gener (initize)
+// Failure:  an input not finite or the fill value: the fill value in x, y
+//           and z.
 extern "C" void gdz_geo_(double* lat, double* lon, double* alt, double* x, double* y, double* z) {
-  initize_();
-  const double rad = pi() / 180.0;
-  const double phi = *lat * rad, lam = *lon * rad;
-  const double sp = std::sin(phi), cp = std::cos(phi);
-  const double a2 = kest::gener.a2, b2 = kest::gener.b2, re = kest::gener.re;
-  const double d = std::sqrt(a2 - (a2 - b2) * sp * sp);
-  *z = (b2 / d + *alt) * sp / re;
-  const double rho = (a2 / d + *alt) * cp / re;
-  *x = rho * std::cos(lam);
-  *y = rho * std::sin(lam);
+  if (!values3(*lat, *lon, *alt)) {
+    initize_();
+    fill3(x, y, z);
+    return;
+  }
+  geo_of_gdz(*lat, *lon, *alt, x, y, z);
 }
+
+namespace {
+
+// The geodetic iteration of geo_gdz_ (see its notes), inlined into both of
+// its callers below.
+[[gnu::always_inline]] inline void gdz_of_geo(double xx, double yy, double zz, double* lat, double* lon,
+                                              double* alt) {
+  initize_();
+  const double deg = 180.0 / pi();
+  // The values of gener, as constants: the square roots and quotients of
+  // the axes below are folded.
+  constexpr double a2 = kest::kGenerA2, b2 = kest::kGenerB2, re = kest::kGenerRe;
+  *lon = std::atan2(yy, xx) * deg;
+  const double rho = std::sqrt(xx * xx + yy * yy);
+  // The heights a normal through the point can have (see below), formed
+  // here, ahead of the iteration: after it, their square root would hold
+  // back the end of every conversion.
+  const double r = std::sqrt(rho * rho + zz * zz);
+  const double h_above = std::sqrt(a2) / re + r + 0.01, h_below = std::sqrt(b2) / re - r - 0.01;
+  double phi = std::atan2(zz, rho);
+  // The geocentric latitude lies within +-90 degrees: its cosine is not
+  // negative, and one test on it leads to both axis cases.
+  const double c0 = std::cos(phi);
+  double h;
+  if (c0 < kNearAxisCos) [[unlikely]] {
+    if (c0 < 1e-15) {
+      *lat = phi * deg;
+      *alt = std::fabs(zz) * re - std::sqrt(b2);
+      return;
+    }
+    h = height_along_z(zz, phi, 1.0);
+  } else {
+    h = rho / c0 - 1.0;
+  }
+  double h0, phi0;
+  int passes = 0;
+  do {
+    ++passes;
+    h0 = h;
+    phi0 = phi;
+    const double s = std::sin(phi0);
+    const double d = std::sqrt(a2 - (a2 - b2) * s * s);
+    const double n = a2 / (d * re), np = b2 / (d * re);
+    phi = std::atan2((n + h0) * zz, (np + h0) * rho);
+    h = height_on_normal(rho, zz, phi, n, np);
+  } while (std::fabs(h - h0) > 0.001 && std::fabs(phi - phi0) > 0.001 && passes < kGdzMaxPasses);
+  // The loop may stop on a small change of latitude while the height, taken
+  // as rho / cos(phi) - N close to 90 degrees, is still far off: thousands of
+  // km for a point within some 20 km of the centre. Any normal meets the
+  // ellipsoid between b and a from the centre, so the height of a point at r
+  // along it lies between b - r and a + r in size; a height outside (with
+  // 0.01 Re to spare for the stopping rule) is replaced by the projection of
+  // the point on the normal of the latitude found, (rho, z).n - D / re.
+  if (std::fabs(h) > h_above || std::fabs(h) < h_below) [[unlikely]]
+    h = height_by_projection(rho, zz, phi);
+  // Within some 60 km of the centre the height falls below -N (1 - e^2), the
+  // second factor of the atan2 above turns negative, and the normal found
+  // comes out in the far half-plane: a latitude beyond +-90 degrees at the
+  // point's own longitude. The same normal, foot and height are latitude
+  // +-180 - phi at the opposite longitude, a proper geodetic latitude that
+  // gdz_geo takes back to the same point.
+  if (std::fabs(phi) > 0.5 * pi()) {
+    phi = std::copysign(pi(), phi) - phi;
+    *lon = *lon > 0.0 ? *lon - 180.0 : *lon + 180.0;
+  }
+  *alt = h * re;
+  *lat = phi * deg;
+}
+
+}  // namespace
+
+namespace kest {
+
+void geo_to_gdz(double x, double y, double z, double* lat, double* lon, double* alt) {
+  gdz_of_geo(x, y, z, lat, lon, alt);
+}
+
+}  // namespace kest
 
 // geo_gdz: GEO Cartesian to geodetic (latitude, longitude, altitude).
 // Given:    x, y, z  double  GEO, Earth radii
@@ -116,6 +270,10 @@ extern "C" void gdz_geo_(double* lat, double* lon, double* alt, double* x, doubl
 //           for a GDZ longitude of -180 taken to GEO and back); alt  double
 //           km above WGS84
 // State:    writes gener (initize)
+// Failure:  a component not finite or the fill value: the fill value in
+//           lat, lon and alt. A point beyond some 1e154 Earth radii, whose
+//           squared distance overflows: the fill value in lat and alt; lon,
+//           which does not depend on the overflow, is given.
 // Notes:    1. The iteration stops as soon as EITHER the altitude change is at
 //             most 0.001 Re OR the latitude change at most 0.001 rad; it
 //             usually ends after one or two passes, leaving up to ~0.1 km in
@@ -148,55 +306,15 @@ extern "C" void gdz_geo_(double* lat, double* lon, double* alt, double* x, doubl
 //             stopping rule leaves in rho / cos(phi) - N: 0.097 km at the
 //             surface, 0.016 km at 10 Re.
 extern "C" void geo_gdz_(double* x, double* y, double* z, double* lat, double* lon, double* alt) {
-  initize_();
-  const double deg = 180.0 / pi();
-  const double a2 = kest::gener.a2, b2 = kest::gener.b2, re = kest::gener.re;
-  const double xx = *x, yy = *y, zz = *z;
-  *lon = std::atan2(yy, xx) * deg;
-  const double rho = std::sqrt(xx * xx + yy * yy);
-  double phi = std::atan2(zz, rho);
-  if (std::cos(phi) < 1e-15) {
-    *lat = phi * deg;
-    *alt = std::fabs(zz) * re - std::sqrt(b2);
+  if (!values3(*x, *y, *z)) {
+    fill3(lat, lon, alt);
     return;
   }
-  double h = height_on_normal(rho, zz, phi, 1.0, 1.0);
-  double h0, phi0;
-  int passes = 0;
-  do {
-    ++passes;
-    h0 = h;
-    phi0 = phi;
-    const double s = std::sin(phi0);
-    const double d = std::sqrt(a2 - (a2 - b2) * s * s);
-    const double n = a2 / (d * re), np = b2 / (d * re);
-    phi = std::atan2((n + h0) * zz, (np + h0) * rho);
-    h = height_on_normal(rho, zz, phi, n, np);
-  } while (std::fabs(h - h0) > 0.001 && std::fabs(phi - phi0) > 0.001 && passes < kGdzMaxPasses);
-  // The loop may stop on a small change of latitude while the height, taken
-  // as rho / cos(phi) - N close to 90 degrees, is still far off: thousands of
-  // km for a point within some 20 km of the centre. Any normal meets the
-  // ellipsoid between b and a from the centre, so the height of a point at r
-  // along it lies between b - r and a + r in size; a height outside (with
-  // 0.01 Re to spare for the stopping rule) is replaced by the projection of
-  // the point on the normal of the latitude found, (rho, z).n - D / re.
-  const double r = std::sqrt(rho * rho + zz * zz);
-  if (std::fabs(h) > std::sqrt(a2) / re + r + 0.01 || std::fabs(h) < std::sqrt(b2) / re - r - 0.01) {
-    const double s = std::sin(phi);
-    h = rho * std::cos(phi) + zz * s - std::sqrt(a2 - (a2 - b2) * s * s) / re;
-  }
-  // Within some 60 km of the centre the height falls below -N (1 - e^2), the
-  // second factor of the atan2 above turns negative, and the normal found
-  // comes out in the far half-plane: a latitude beyond +-90 degrees at the
-  // point's own longitude. The same normal, foot and height are latitude
-  // +-180 - phi at the opposite longitude, a proper geodetic latitude that
-  // gdz_geo takes back to the same point.
-  if (std::fabs(phi) > 0.5 * pi()) {
-    phi = std::copysign(pi(), phi) - phi;
-    *lon = *lon > 0.0 ? *lon - 180.0 : *lon + 180.0;
-  }
-  *alt = h * re;
-  *lat = phi * deg;
+  gdz_of_geo(*x, *y, *z, lat, lon, alt);
+  // Beyond some 1e154 Earth radii the squares overflow: the altitude is
+  // infinite and the latitude that of a wrong normal; the longitude, formed
+  // from x and y alone, is right.
+  if (!std::isfinite(*alt)) *alt = *lat = kest::baddata;
 }
 
 // rll_gdz: altitude of a point given by radius and geodetic latitude.
@@ -204,8 +322,17 @@ extern "C" void geo_gdz_(double* x, double* y, double* z, double* lat, double* l
 // Given:    lat  double  geodetic latitude, degrees; lon  (not read)
 // Returned: alt  double  km above WGS84 along the ellipsoid normal
 // State:    writes gener (initize)
+// Failure:  r or lat not finite or the fill value: alt the fill value, r
+//           unchanged. A radius below the distance of its latitude's
+//           ellipsoid normal from the centre (within some 21 km of it), or
+//           one whose square overflows (beyond some 1e150 Earth radii): alt
+//           the fill value (r is left in km).
 extern "C" void rll_gdz_(double* r, double* lat, double* /*lon*/, double* alt) {
   initize_();
+  if (!kest::is_value(*r) || !kest::is_value(*lat)) {
+    *alt = kest::baddata;
+    return;
+  }
   const double a2 = kest::gener.a2, b2 = kest::gener.b2;
   *r = *r * kest::gener.re;
   const double phi = *lat * pi() / 180.0;
@@ -213,7 +340,11 @@ extern "C" void rll_gdz_(double* r, double* lat, double* /*lon*/, double* alt) {
   const double d = std::sqrt(a2 - (a2 - b2) * s2);
   const double t = (a2 * c2 + b2 * s2) / d;
   const double u = (a2 * a2 * c2 + b2 * b2 * s2) / (d * d);
-  *alt = std::sqrt(t * t - u + *r * *r) - t;
+  // The normal of geodetic latitude phi passes the centre at N e^2
+  // |sin phi cos phi| (up to some 21 km): a radius below that names no
+  // point of that latitude, and the radicand is negative.
+  const double h = std::sqrt(t * t - u + *r * *r) - t;
+  *alt = std::isfinite(h) ? h : kest::baddata;
 }
 
 // sph_car_vect: vector components (radial, southward, eastward) at (lat, lon)

@@ -12,6 +12,7 @@
 // coordinate transformations: a user guide", Planet. Space Sci. 40, 711 (1992).
 #include <cmath>
 
+#include "frame/conventions.hpp"
 #include "frame/frame_state.hpp"
 #include "kest/frame.h"
 
@@ -25,21 +26,28 @@ constexpr double kDegPerRad = 57.29577951308;
 constexpr double kAuKm = 149598500.0;
 constexpr double kKmToAu = 6.684559002931179e-09;  // 1 / kAuKm as the published constant
 
-// The sun of the last call whose angles were all finite: what a year outside
-// 1901-2099 reuses. A time of day that is not a number gives a sun that is
-// not a number for its own call only.
-kest::SunMah last_finite_sunmah{};
-
-// Fills sunmah for the time given (outside 1901-2099: the last finite sun).
+// Fills sunmah for the time given (one whose sun is known).
 void update_sunmah(int* iyr, int* idoy, double* ut) {
-  kest::SunMah s = last_finite_sunmah;
+  kest::SunMah& s = kest::sunmah;
   sun2_(iyr, idoy, ut, &s.t0, &s.lambda, &s.sin_theta, &s.cos_theta, &s.sin_i, &s.cos_i, &s.sin_omega,
         &s.cos_omega);
-  kest::sunmah = s;
-  const double v[8] = {s.t0, s.lambda, s.sin_theta, s.cos_theta, s.sin_i, s.cos_i, s.sin_omega, s.cos_omega};
-  for (double x : v)
-    if (!std::isfinite(x)) return;
-  last_finite_sunmah = s;
+}
+
+using kest::fill3;
+
+// A conversion at a time whose sun is not known (a year outside 1901-2099,
+// where sun2 computes nothing, or a UT without a value), or of a position
+// with a component that is not finite or is the fill value, has no value:
+// the fill value in xout, the caller's xin and sunmah left as they are.
+bool refused(const int* iyr, const double* ut, const double* xin, double* xout) {
+  if (kest::sun_known(*iyr, *ut) && kest::are_values(xin)) return false;
+  fill3(xout);
+  return true;
+}
+
+// A result that overflows (a position beyond some 1e300 AU) has no value.
+void keep_if_finite(double* xout) {
+  if (!kest::are_finite(xout)) fill3(xout);
 }
 
 }  // namespace
@@ -160,14 +168,18 @@ extern "C" void gse_hee_(double* xin, double* xout) {
 // gse2hee1: GSE (Re) to HEE (AU) at a time.
 // Given and returned: xin(3)  GSE in Re on entry, left in km.
 // Returned: xout(3)  HEE, AU.   State: writes gener, sunmah.
-// Failure: a year outside 1901-2099, without a message: the conversion uses
-// the last sun whose values were all finite (zero before any).
+// Failure: the fill value in xout without a message, xin and sunmah left as
+// they are, for a time whose sun is not known (a year outside 1901-2099, a
+// UT not finite or the fill value) and for a component of xin not finite or
+// the fill value; the fill value in xout for a result that overflows.
 extern "C" void gse2hee1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
+  if (refused(iyr, ut, xin, xout)) return;
   initize_();
   for (int k = 0; k < 3; ++k) xin[k] *= kest::gener.re;
   update_sunmah(iyr, idoy, ut);
   gse_hee_(xin, xout);
   for (int k = 0; k < 3; ++k) xout[k] *= kKmToAu;
+  keep_if_finite(xout);
 }
 
 // hee2gse1: HEE (AU) to GSE (Re) at a time.
@@ -175,28 +187,38 @@ extern "C" void gse2hee1_(int* iyr, int* idoy, double* ut, double* xin, double* 
 // Returned: xout(3)  GSE, Re.   State: writes gener, sunmah.
 // Failure: as gse2hee1.
 extern "C" void hee2gse1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
+  if (refused(iyr, ut, xin, xout)) return;
   for (int k = 0; k < 3; ++k) xin[k] *= kAuKm;
   update_sunmah(iyr, idoy, ut);
   gse_hee_(xin, xout);
   initize_();
   for (int k = 0; k < 3; ++k) xout[k] /= kest::gener.re;
+  keep_if_finite(xout);
 }
 
 // The four heliocentric rotations at a time (no scaling). State: write sunmah.
-// Failure: as gse2hee1 (a zero sunmah makes HAE-HEEQ give the zero vector).
+// Failure: as gse2hee1.
 extern "C" void hae2heeq1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
+  if (refused(iyr, ut, xin, xout)) return;
   update_sunmah(iyr, idoy, ut);
   hae_heeq_(xin, xout);
+  keep_if_finite(xout);
 }
 extern "C" void heeq2hae1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
+  if (refused(iyr, ut, xin, xout)) return;
   update_sunmah(iyr, idoy, ut);
   heeq_hae_(xin, xout);
+  keep_if_finite(xout);
 }
 extern "C" void hae2hee1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
+  if (refused(iyr, ut, xin, xout)) return;
   update_sunmah(iyr, idoy, ut);
   hae_hee_(xin, xout);
+  keep_if_finite(xout);
 }
 extern "C" void hee2hae1_(int* iyr, int* idoy, double* ut, double* xin, double* xout) {
+  if (refused(iyr, ut, xin, xout)) return;
   update_sunmah(iyr, idoy, ut);
   hee_hae_(xin, xout);
+  keep_if_finite(xout);
 }

@@ -13,7 +13,6 @@
 // dot products with the stored unit vectors and use the stored cosine and
 // sine of the sidereal time, so they cost a few dozen flops each.
 #include <cmath>
-#include <limits>
 
 #include "frame/frame_state.hpp"
 #include "kest/frame.h"
@@ -149,19 +148,16 @@ extern "C" void sun_(int* iyr, int* iday, double* secs, double* gst, double* slo
 // Requires: the internal field first (init_dtd_ or a fixed-epoch loader).
 // Failure:  a year outside 1901..2099: no message; the axes are rebuilt from
 //           the sun angles of the last successful call (before any: sun along
-//           GEI x, sidereal time 0) with the current dipole axis. A call whose
-//           time of day is not finite gives axes that are not numbers and is
-//           not a successful call. An all-zero dipigrf gives axes and tilt
-//           that are not numbers.
+//           GEI x, sidereal time 0) with the current dipole axis. Nothing else
+//           is tested: every caller in the library passes a time of day that
+//           holds a number (its entry tests it) and sets the internal field
+//           first; a time of day that is not finite, or an all-zero dipigrf,
+//           gives axes that are not numbers.
 extern "C" void init_gsm_(int* iyr, int* iday, double* ut, double* psi) {
-  // The angles of this instant. Only finite ones are kept for later
-  // instants outside the ephemeris' years: a NaN or infinite time of day
-  // gives axes that are not numbers for its own call, and must not leave
-  // them to every later call of a year outside 1901..2099.
-  SunAngles sun = last_sun;
+  // The angles of this instant; outside the ephemeris' years those of the
+  // last instant computed.
+  SunAngles& sun = last_sun;
   sun_(iyr, iday, ut, &sun.gst, &sun.slong, &sun.srasn, &sun.sdec);
-  if (std::isfinite(sun.gst) && std::isfinite(sun.slong) && std::isfinite(sun.srasn) && std::isfinite(sun.sdec))
-    last_sun = sun;
   kest::Soleil& so = kest::soleil;
   kest::Sundip& sd = kest::sundip;
   const kest::Dipigrf& dp = kest::dipigrf;
@@ -179,11 +175,7 @@ extern "C" void init_gsm_(int* iyr, int* iday, double* ut, double* psi) {
   unit_cross(sd.dip, so.sun_dir, sd.ygsm);
   unit_cross(so.sun_dir, sd.ygsm, sd.zgsm);
   unit_cross(sd.ygsm, sd.dip, sd.xsm);
-  // With no internal field set up (dipigrf all zero, as before the first
-  // epoch) the axis is the zero vector: the axes above are not numbers, and
-  // its dot product with the sun, 0, would pass for an untilted dipole.
-  const bool no_axis = sd.dip[0] == 0.0 && sd.dip[1] == 0.0 && sd.dip[2] == 0.0;
-  *psi = no_axis ? std::numeric_limits<double>::quiet_NaN() : std::asin(dot(so.sun_dir, sd.dip));
+  *psi = std::asin(dot(so.sun_dir, sd.dip));
 }
 
 // The rotations. Each takes xin(3) and returns xout(3) in the same unit

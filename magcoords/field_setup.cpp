@@ -5,8 +5,10 @@
 #include <climits>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 #include "frame/conventions.hpp"
+#include "frame/position.hpp"
 #include "kest/frame.h"
 #include "magcoords/magcoords_state.hpp"
 
@@ -177,56 +179,25 @@ bool load_drivers(int kext, int iyr, int idoy, double ut, const double* m) {
   }
 }
 
-// The point of the time in GEO (and geodetic for the tracing cores). Returns
-// false for a position code outside 0..8.
+// The point of the time in GEO (and geodetic for the tracing cores), in the
+// frame the set-up has just set for the time. Returns false for a position
+// code outside 0..8. A position with no value (a component not finite or the
+// fill value, an RLL radius below its latitude's normal, a point that
+// overflows) leaves a GEO point that is not finite, which the set-up refuses.
 bool place_point(kest::FieldSetup& s, double x1, double x2, double x3) {
-  double xin[3] = {x1, x2, x3};
-  double* g = s.xgeo;
-  switch (s.sysaxes) {
-    case 0:  // altitude km, geodetic latitude, longitude
-      s.alti = x1;
-      s.lati = x2;
-      s.longi = x3;
-      gdz_geo_(&s.lati, &s.longi, &s.alti, &g[0], &g[1], &g[2]);
-      return true;
-    case 8: {  // radius Re, geodetic latitude, longitude
-      // rll_gdz leaves its radius argument in km: hand it a copy so that the
-      // caller's position stays as given.
-      double r = x1, alt = 0.0;
-      rll_gdz_(&r, &xin[1], &xin[2], &alt);
-      s.alti = alt;
-      s.lati = x2;
-      s.longi = x3;
-      gdz_geo_(&s.lati, &s.longi, &s.alti, &g[0], &g[1], &g[2]);
-      return true;
-    }
-    case 1:
-      g[0] = x1;
-      g[1] = x2;
-      g[2] = x3;
-      break;
-    case 2:
-      gsm_geo_(xin, g);
-      break;
-    case 3:
-      gse_geo_(xin, g);
-      break;
-    case 4:
-      sm_geo_(xin, g);
-      break;
-    case 5:
-      gei_geo_(xin, g);
-      break;
-    case 6:
-      mag_geo_(xin, g);
-      break;
-    case 7:
-      sph_car_(&xin[0], &xin[1], &xin[2], g);
-      break;
-    default:
-      return false;
+  if (s.sysaxes < 0 || s.sysaxes > 8) return false;
+  double x[3] = {x1, x2, x3};  // a copy: an RLL radius is left in km
+  kest::GeodeticPoint gd;
+  kest::GeodeticPoint* want = s.variant.geodetic ? &gd : nullptr;
+  if (!kest::place_position(s.sysaxes, x, kest::FrameSetup::by_caller, {}, s.xgeo, want)) {
+    s.xgeo[0] = s.xgeo[1] = s.xgeo[2] = std::numeric_limits<double>::quiet_NaN();
+    return true;
   }
-  if (s.variant.geodetic) geo_gdz_(&g[0], &g[1], &g[2], &s.lati, &s.longi, &s.alti);
+  if (want != nullptr) {
+    s.lati = gd.lat;
+    s.longi = gd.lon;
+    s.alti = gd.alt;
+  }
   return true;
 }
 

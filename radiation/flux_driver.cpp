@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "frame/conventions.hpp"
+#include "frame/position.hpp"
 #include "kest/frame.h"
 #include "kest/magcoords.h"
 
@@ -14,52 +15,18 @@ constexpr const char* kTooManyPoints = "Flux models: more than 100000 points in 
 constexpr const char* kTooManyEnergies = "Flux models: more than 25 energies in one call, no flux computed";
 
 // Geodetic latitude, longitude (degrees) and altitude (km) of a point given in
-// the position system sysaxes. Returns false for a system outside 0..8.
+// the position system sysaxes; a GSM, GSE, SM or GEI position is turned with
+// the sun and axes of its own time (the tilt of that time is not the driver's
+// dip_ang). Returns false for a system outside 0..8 and for a position with
+// no value (see place_position).
 bool geodetic_of(int sysaxes, int iyr, int idoy, double ut, double x1, double x2, double x3, double& lati,
                  double& longi, double& alti) {
-  double xin[3] = {x1, x2, x3};
-  double xgeo[3];
-  double psi;
-  switch (sysaxes) {
-    case 0:  // GDZ: altitude km, latitude, longitude
-      alti = x1;
-      lati = x2;
-      longi = x3;
-      return true;
-    case 1:
-      xgeo[0] = x1;
-      xgeo[1] = x2;
-      xgeo[2] = x3;
-      break;
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-      // The sun and axes of the point's own time; the tilt returned here is
-      // not the driver's dip_ang.
-      init_gsm_(&iyr, &idoy, &ut, &psi);
-      if (sysaxes == 2) gsm_geo_(xin, xgeo);
-      if (sysaxes == 3) gse_geo_(xin, xgeo);
-      if (sysaxes == 4) sm_geo_(xin, xgeo);
-      if (sysaxes == 5) gei_geo_(xin, xgeo);
-      break;
-    case 6:
-      mag_geo_(xin, xgeo);
-      break;
-    case 7:  // SPH: radius Re, latitude, longitude
-      sph_car_(&xin[0], &xin[1], &xin[2], xgeo);
-      break;
-    case 8: {  // RLL: rll_gdz rewrites its radius argument, so give it a copy
-      double r = x1;
-      lati = x2;
-      longi = x3;
-      rll_gdz_(&r, &lati, &longi, &alti);
-      return true;
-    }
-    default:
-      return false;
-  }
-  geo_gdz_(&xgeo[0], &xgeo[1], &xgeo[2], &lati, &longi, &alti);
+  double x[3] = {x1, x2, x3};  // a copy: an RLL radius is left in km
+  kest::GeodeticPoint gd;
+  if (!kest::place_position(sysaxes, x, kest::FrameSetup::sun, {iyr, idoy, ut}, nullptr, &gd)) return false;
+  lati = gd.lat;
+  longi = gd.lon;
+  alti = gd.alt;
   return true;
 }
 

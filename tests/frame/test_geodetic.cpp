@@ -1,7 +1,10 @@
 // Earth constants, geodetic and spherical conversions.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstring>
 
 #include "frame/frame_state.hpp"
 #include "kest.h"
@@ -113,9 +116,12 @@ TEST(GeoGdz, LongitudeRangeAndSurfacePoint) {
   EXPECT_NEAR(slon, 270.0, 1e-12);  // [0, 360)
 }
 
+// The loop ends when either change is small, so at 45 degrees, 30 degrees
+// on the surface it stops after one pass, a little off the converged answer
+// (45, 30, 0): at latitude 45.000112197603514 and height
+// 0.08456883769669261 km (tests/reference/frame/geodetic_passes.py works
+// the same passes out apart from the library).
 TEST(GeoGdz, OnePassStoppingRuleAt45Degrees) {
-  // The loop ends when either change is small, so at 45 degrees it stops
-  // after one pass, a little off the converged answer (45, 30, 0).
   double lat = 45, lon = 30, alt = 0, x, y, z;
   gdz_geo_(&lat, &lon, &alt, &x, &y, &z);
   double la, lo, al;
@@ -125,12 +131,15 @@ TEST(GeoGdz, OnePassStoppingRuleAt45Degrees) {
   EXPECT_NEAR(lo, 30.0, 1e-12);
   EXPECT_GT(std::fabs(al), 0.0);
   EXPECT_LT(std::fabs(al), 0.1);
+  EXPECT_NEAR(la, 45.000112197603514, 1e-12);
+  EXPECT_NEAR(al, 0.08456883769669261, 1e-9);
 }
 
 TEST(GeoGdz, RoundTripAwayFromTheSurface) {
   // The loop stops after one or two passes, within about 0.1 km and 1e-4
-  // degree of the converged answer (a hand evaluation of the same passes
-  // gives at most 0.015 km and 7e-5 degree for these points).
+  // degree of the converged answer (the same passes, worked out apart in
+  // tests/reference/frame/geodetic_passes.py, lie at most 0.015 km and
+  // 7e-5 degree from it for these points).
   struct Case {
     double lat, lon, alt;
   } cases[] = {{0.0, -75.2, 35793.0}, {-33.7, 151.2, 20200.0}, {61.4, -149.9, 800.0}, {12.5, 2.385, 400.0}};
@@ -201,6 +210,214 @@ TEST(SphCarVect, LocalFrameRotationAndInverse) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(v[i], vout[i]);
   car_sph_vect_(&r, &lat, &lon, v, v);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(v[i], back[i]);
+}
+
+// Geodetic altitude of points a hair off the polar axis.
+//
+// Next to the axis the ellipsoid normal through a point is the axis itself,
+// so the altitude is the height above the pole, |z| re - b, to within the
+// point's distance from the axis (here at most 1e-9 of its radius, under a
+// metre): an independent value for every row below.
+TEST(GeoGdzNearAxis, AltitudeIsTheHeightAbovePole) {
+  struct Case {
+    double rho_over_r, z;  // distance from the axis relative to |z|; z in Re
+  } cases[] = {
+      {1e-15, 0.5},     {2.3e-15, 1.2},  {1e-14, 1.2},     {1e-14, 0.99}, {6.9e-14, -1.173},
+      {1e-12, -2.385},  {9e-13, 6.61},   {3.1e-11, 1.0001}, {5e-11, 19.5}, {4e-14, 23455.0},
+  };
+  for (const Case& c : cases) {
+    // The off-axis distance split between x and y, as a rotation leaves it.
+    double x = 0.6 * c.rho_over_r * std::fabs(c.z), y = -0.8 * c.rho_over_r * std::fabs(c.z), z = c.z;
+    double lat, lon, alt;
+    geo_gdz_(&x, &y, &z, &lat, &lon, &alt);
+    const double pole_height = std::fabs(c.z) * kRe - kB;
+    EXPECT_NEAR(alt, pole_height, 1e-3 + 1e-12 * std::fabs(pole_height)) << "z " << c.z << " rho/r " << c.rho_over_r;
+    EXPECT_NEAR(std::fabs(lat), 90.0, 1e-6) << "z " << c.z;
+    EXPECT_EQ(lat > 0.0, c.z > 0.0);
+  }
+}
+
+// Points deep inside the Earth, near the cusps of the ellipsoid's evolute
+// (about 43 km from the centre on the polar axis), where the iteration
+// swings between two latitudes instead of converging, and within some 60 km
+// of the centre.
+//
+// Points 0.6-0.7 km off the polar axis and 42.84 km from the centre, found by
+// a search for the longest runs of the unbounded iteration: each took 1 to 4
+// million passes (0.1-0.25 s per call), so a series of such positions through
+// an entry point would have run for hours.
+TEST(GeoGdzNearCentre, PointsNearTheEvoluteCuspEndPromptly) {
+  const double cases[][3] = {
+      {9.7766198929290384e-05, 0.0, 0.0067240424255608318},
+      {0.0, 0.00010632835054133476, 0.0067240111699206802},
+      {9.228553822370504e-05, 0.0, -0.0067240611342328427},
+      {-0.00011370854271356784, 0.0, 0.0067239819095477387},
+  };
+  alarm(10);  // each case 50 times: minutes with the unbounded iteration
+  for (const auto& c : cases) {
+    double lat = 0.0, lon = 0.0, alt = 0.0;
+    for (int rep = 0; rep < 50; ++rep) {
+      double x = c[0], y = c[1], z = c[2];
+      geo_gdz_(&x, &y, &z, &lat, &lon, &alt);
+    }
+    // No converged answer exists here; the result must still be a sound
+    // point near the pole on the point's side, its height within 20 km of
+    // the height below that pole, |z| re - b = -6313.9 km.
+    ASSERT_TRUE(std::isfinite(lat) && std::isfinite(alt));
+    EXPECT_NEAR(lon, std::atan2(c[1], c[0]) * 180.0 / M_PI, 1e-12);
+    EXPECT_GT(std::fabs(lat), 89.0);
+    EXPECT_LE(std::fabs(lat), 90.0);
+    EXPECT_EQ(std::signbit(lat), std::signbit(c[2]));
+    EXPECT_NEAR(alt, std::fabs(c[2]) * kRe - kB, 20.0);
+  }
+  alarm(0);
+}
+
+// Points within some 60 km of the centre, where the height falls below
+// -N (1 - e^2) and the latitude update points the normal into the far
+// half-plane. The normal through the point must still come back as a
+// geodetic latitude in [-90, 90], from the opposite longitude.
+TEST(GeoGdzNearCentre, PointsNearTheCentreKeepALatitudeWithinNinetyDegrees) {
+  // In the equatorial plane the normal through the point is the equatorial
+  // radius through the far side: latitude 0, longitude of the point + 180,
+  // depth a + rho below that equator point (by hand).
+  const struct {
+    double x, y, lon, alt;
+  } plane[] = {
+      {0.0, 0.0, 180.0, -kA},
+      {0.001, 0.0, 180.0, -(kA + 0.001 * kRe)},
+      {0.0, 0.002, -90.0, -(kA + 0.002 * kRe)},
+      {-0.003, 0.0, 0.0, -(kA + 0.003 * kRe)},
+  };
+  for (const auto& c : plane) {
+    double x = c.x, y = c.y, z = 0.0, lat, lon, alt;
+    geo_gdz_(&x, &y, &z, &lat, &lon, &alt);
+    EXPECT_EQ(lat, 0.0) << c.x << " " << c.y;
+    EXPECT_NEAR(lon, c.lon, 1e-12) << c.x << " " << c.y;
+    EXPECT_NEAR(alt, c.alt, 1e-9) << c.x << " " << c.y;
+  }
+  // Off the plane: a latitude in [-90, 90], the opposite longitude, and a
+  // triple that gdz_geo takes back to the point (within the few km the
+  // stopping rule leaves this deep inside).
+  const double off[][3] = {
+      {0.004, 0.002, -0.002}, {0.002, -0.001, 0.0005}, {0.005, 0.0, 0.003}};
+  for (const auto& p : off) {
+    double x = p[0], y = p[1], z = p[2], lat, lon, alt;
+    geo_gdz_(&x, &y, &z, &lat, &lon, &alt);
+    EXPECT_LE(std::fabs(lat), 90.0) << p[0] << " " << p[1] << " " << p[2];
+    const double far = std::atan2(p[1], p[0]) * 180.0 / M_PI;
+    EXPECT_NEAR(lon, far > 0.0 ? far - 180.0 : far + 180.0, 1e-12);
+    double bx, by, bz;
+    gdz_geo_(&lat, &lon, &alt, &bx, &by, &bz);
+    EXPECT_LT(std::hypot(bx - p[0], by - p[1], bz - p[2]) * kRe, 2.0);
+  }
+}
+
+// Points within 16 km of the centre, a few metres off the polar axis, where
+// the loop stops on a small change of latitude near 90 degrees while the
+// height rho / cos(phi) - N is still off by hundreds to thousands of km. The
+// point lies on the axis to within 12 m, so its height is that below the pole,
+// |z| re - b (by hand), and the triple must lead back to the point.
+TEST(GeoGdzNearCentre, PointsNearTheCentreOnTheAxisGetTheDepthBelowThePole) {
+  const double cases[][2] = {
+      {1.1142810450821413e-06, -0.0022035380148724016},
+      {4.452741802095931e-07, -0.0024173546931008289},
+      {6.6917508580922132e-07, -0.0022351895608580664},
+      {1.2598644676574875e-06, 0.0024535249524367773},
+  };
+  for (const auto& c : cases) {
+    double x = c[0], y = 0.0, z = c[1], lat, lon, alt;
+    geo_gdz_(&x, &y, &z, &lat, &lon, &alt);
+    EXPECT_GT(std::fabs(lat), 89.9) << c[1];
+    EXPECT_LE(std::fabs(lat), 90.0) << c[1];
+    EXPECT_NEAR(alt, std::fabs(c[1]) * kRe - kB, 0.1) << c[1];
+    double bx, by, bz;
+    gdz_geo_(&lat, &lon, &alt, &bx, &by, &bz);
+    EXPECT_LT(std::hypot(bx - c[0], by, bz - c[1]) * kRe, 0.05) << c[1];
+  }
+}
+
+// Spherical longitudes stay in [0, 360): a point a hair to the west of the
+// meridian 0 must not come out at exactly 360.
+TEST(CarSphLongitude, BelowZeroByAHairIsTheMeridianNotThreeSixty) {
+  struct Case {
+    double x, y, z;
+  } cases[] = {
+      {1.0, -1e-20, 0.0}, {2.385, -1e-300, 1.173}, {6.6, -5e-324, -0.61}, {1.0, -1e-17, 0.0},
+      {1.0, -1e-10, 0.3}, {-2.2, -1e-12, 0.0},
+  };
+  for (const Case& c : cases) {
+    double v[3] = {c.x, c.y, c.z}, r, lat, lon;
+    car_sph_(v, &r, &lat, &lon);
+    EXPECT_GE(lon, 0.0) << c.x << " " << c.y;
+    EXPECT_LT(lon, 360.0) << c.x << " " << c.y;
+    // The direction the longitude names is the point's own.
+    const double deg = 180.0 / M_PI;
+    EXPECT_NEAR(std::remainder(lon - std::atan2(c.y, c.x) * deg, 360.0), 0.0, 1e-12);
+
+    // The same through the coordinate dispatch, GEO to SPH.
+    int geo = 1, sph = 7, iyr = 2001, idoy = 45;
+    double ut = 3600.0, xin[3] = {c.x, c.y, c.z}, xout[3];
+    coord_trans1_(&geo, &sph, &iyr, &idoy, &ut, xin, xout);
+    EXPECT_GE(xout[2], 0.0);
+    EXPECT_LT(xout[2], 360.0);
+  }
+}
+
+// The five entries of this source take the fill value, and any value that
+// is not finite, as no value: the fill value in every output (rll_gdz: the
+// altitude; its radius stays as given). A result that overflows is the fill
+// value in the outputs that depend on the overflow: GEO (1e300, 1e300,
+// 1e300) has a squared distance beyond the largest double, an RLL radius of
+// 1e160 Re too; and an RLL radius below the distance of its latitude's
+// normal from the centre (21.38 km at 45 degrees, see CoordTrans.RllRadiusBelowTheNormalsDistanceFromTheCentreGivesTheFillValue) names
+// no point.
+TEST(GeodeticEntries, NoValueInOrOutGivesTheFillValue) {
+  const double nan = std::nan(""), inf = HUGE_VAL, fill = -1.0e31;
+  const double bad[] = {nan, inf, -inf, fill};
+  auto all_fill = [&](const double* v) { return v[0] == fill && v[1] == fill && v[2] == fill; };
+  for (double b : bad)
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(testing::Message() << "component " << k << " = " << b);
+      double p[3] = {2.385, -0.61, 1.173}, out[3];
+      p[k] = b;
+      geo_gdz_(&p[0], &p[1], &p[2], &out[0], &out[1], &out[2]);
+      EXPECT_TRUE(all_fill(out));
+      car_sph_(p, &out[0], &out[1], &out[2]);
+      EXPECT_TRUE(all_fill(out));
+      double g[3] = {500.0, 27.5, -75.2};  // lat, lon, alt order varies below
+      g[k] = b;
+      gdz_geo_(&g[0], &g[1], &g[2], &out[0], &out[1], &out[2]);
+      EXPECT_TRUE(all_fill(out));
+      double s[3] = {2.385, 27.5, -75.2};
+      s[k] = b;
+      sph_car_(&s[0], &s[1], &s[2], out);
+      EXPECT_TRUE(all_fill(out));
+      if (k < 2) {  // rll_gdz reads the radius and the latitude only
+        double r[3] = {2.385, 27.5, -75.2}, alt = 0.0;
+        r[k] = b;
+        const double r0 = r[0];
+        rll_gdz_(&r[0], &r[1], &r[2], &alt);
+        EXPECT_EQ(alt, fill);
+        EXPECT_EQ(std::memcmp(&r[0], &r0, sizeof r0), 0);
+      }
+    }
+  // The longitude of a point whose squares overflow is still its own, 45
+  // degrees here: the magnetic local time of a far point reads it.
+  double big[3] = {1e300, 1e300, 1e300}, out[3];
+  geo_gdz_(&big[0], &big[1], &big[2], &out[0], &out[1], &out[2]);
+  EXPECT_EQ(out[0], fill);
+  EXPECT_NEAR(out[1], 45.0, 1e-12);
+  EXPECT_EQ(out[2], fill);
+  car_sph_(big, &out[0], &out[1], &out[2]);
+  EXPECT_EQ(out[0], fill);
+  EXPECT_EQ(out[1], fill);
+  EXPECT_NEAR(out[2], 45.0, 1e-12);
+  for (double r0 : {1e160, 0.64 / 6371.2}) {
+    double r = r0, la = 45.0, lo = 10.0, h = 0.0;
+    rll_gdz_(&r, &la, &lo, &h);
+    EXPECT_EQ(h, fill) << r0;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // orientation of the solar equator.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "frame/frame_state.hpp"
 #include "kest.h"
@@ -66,20 +68,6 @@ TEST(Sun2, YearsOutside1901To2099WriteNothing) {
   earth_hee(2100, 1, 0.0, hee);
   EXPECT_EQ(kest::sunmah.lambda, kept.lambda);
   EXPECT_EQ(kest::sunmah.t0, kept.t0);
-}
-
-// A time of day that is not a number gives a sun that is not a number for
-// its own call; a later year outside 1901-2099 still takes the last finite
-// sun, as if the bad call had not been made.
-TEST(Sun2, NonFiniteTimeIsNotKeptForOutsideYears) {
-  double ref[3], hee[3];
-  earth_hee(2003, 100, 0.0, hee);
-  earth_hee(2150, 1, 0.0, ref);
-  earth_hee(2003, 100, 0.0, hee);
-  earth_hee(2003, 100, std::nan(""), hee);
-  EXPECT_TRUE(std::isnan(kest::sunmah.lambda));
-  earth_hee(2150, 1, 0.0, hee);
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(hee[k], ref[k]) << k;
 }
 
 TEST(Heeq, EarthLatitudeIsTheB0Angle) {
@@ -212,4 +200,92 @@ TEST(Heliospheric, RoundTripsAndInPlaceScaling) {
   EXPECT_EQ(unit[0], kAuKm);
 }
 
+// sun2: centuries from J2000.0 to 0 h of the day, the unreduced solar
+// longitude (degrees), and the angles theta and Omega (radians) of the solar
+// equator, worked out apart from the library (tests/reference/frame/
+// ephemerides.py) from MJD = julday(year, 1, 1) + doy - 2400002. theta is
+// the Earth's angle from the node: atan(cos i tan(lambda - Omega)) in the
+// quadrant of lambda + 180 - Omega, that is the principal value plus pi in
+// 2099 (lambda - Omega about 40 degrees) and the principal value itself in
+// the other three (about 205, 250 and 205 degrees).
+TEST(Sun2, SunAtFourInstantsWorkedOutApart) {
+  struct Case {
+    int year, doy;
+    double ut, t0, lambda, theta, omega;
+  } cases[] = {
+      {1901, 1, 0.0, -0.9899931553730321, -35360.101819952, 0.4422889339389414, 1.2981502297534715},
+      {1957, 45, 12345.6, -0.428788501026694, -15154.821312971748, 1.2194381691441951, 1.3118219078978939},
+      {2000, 1, 43200.0, -1.3689253935660506e-05, 280.37569784344896, 0.42658729184286076,
+       1.3222674221636659},
+      {2099, 200, 80000.0, 0.9954414784394251, 36117.601073624726, 0.7020473807540245 + M_PI,
+       1.3465180098138296},
+  };
+  for (const Case& c : cases) {
+    int y = c.year, d = c.doy;
+    double ut = c.ut, s[8];
+    sun2_(&y, &d, &ut, &s[0], &s[1], &s[2], &s[3], &s[4], &s[5], &s[6], &s[7]);
+    EXPECT_NEAR(s[0], c.t0, 1e-15) << c.year;
+    EXPECT_NEAR(s[1], c.lambda, 1e-9) << c.year;
+    EXPECT_NEAR(s[2], std::sin(c.theta), 1e-12) << c.year;
+    EXPECT_NEAR(s[3], std::cos(c.theta), 1e-12) << c.year;
+    EXPECT_NEAR(s[4], std::sin(7.25 / 57.29577951308), 1e-15) << c.year;
+    EXPECT_NEAR(s[5], std::cos(7.25 / 57.29577951308), 1e-15) << c.year;
+    EXPECT_NEAR(s[6], std::sin(c.omega), 1e-12) << c.year;
+    EXPECT_NEAR(s[7], std::cos(c.omega), 1e-12) << c.year;
+  }
+}
+
 }  // namespace
+
+// A conversion without a value gives the fill value and leaves the caller's
+// position and sunmah as they were: a time whose sun is not known (a year
+// outside 1901-2099, where sun2 computes nothing; a time of day that is not
+// a number or is the fill value) or a component that is not finite or is
+// the fill value. A result that overflows (a position of 1e300 AU, 1.5e308
+// km) is the fill value too.
+TEST(Heliospheric, ConversionsWithoutAValueGiveTheFillValue) {
+  using Conv = void (*)(int*, int*, double*, double*, double*);
+  const Conv convs[] = {gse2hee1_, hee2gse1_, hae2hee1_, hee2hae1_, hae2heeq1_, heeq2hae1_};
+  const double nan = std::nan(""), inf = HUGE_VAL, fill = -1.0e31;
+  struct Row {
+    int iyr;
+    double ut;
+    double x[3];
+  } rows[] = {{1900, 0.0, {0.5, -0.25, 0.125}}, {2100, 0.0, {0.5, -0.25, 0.125}},
+              {2003, nan, {0.5, -0.25, 0.125}}, {2003, inf, {0.5, -0.25, 0.125}},
+              {2003, fill, {0.5, -0.25, 0.125}}, {2003, 0.0, {nan, -0.25, 0.125}},
+              {2003, 0.0, {0.5, fill, 0.125}}, {2003, 0.0, {0.5, -0.25, -inf}}};
+  double hee[3];
+  earth_hee(2003, 100, 0.0, hee);
+  const kest::SunMah kept = kest::sunmah;
+  for (const Row& r : rows)
+    for (Conv f : convs) {
+      SCOPED_TRACE(testing::Message() << r.iyr << " " << r.ut << " (" << r.x[0] << ", " << r.x[1] << ", "
+                                      << r.x[2] << ")");
+      int iyr = r.iyr, idoy = 100;
+      double ut = r.ut, xin[3] = {r.x[0], r.x[1], r.x[2]}, xout[3];
+      f(&iyr, &idoy, &ut, xin, xout);
+      for (double v : xout) EXPECT_EQ(v, fill);
+      EXPECT_EQ(std::memcmp(xin, r.x, sizeof xin), 0);
+    }
+  EXPECT_EQ(std::memcmp(&kept, &kest::sunmah, sizeof kept), 0);
+  // Overflow: HEE 2e300 AU is 3e308 km, beyond the largest double.
+  int iyr = 2003, idoy = 100;
+  double ut = 0.0, big[3] = {2.0e300, 0.0, 0.0}, out[3];
+  hee2gse1_(&iyr, &idoy, &ut, big, out);
+  for (double v : out) EXPECT_EQ(v, fill);
+}
+
+// sun2_ takes the day count in double precision: the extreme days of year
+// give t0 from MJD = JD(1 January) + idoy - 2400002 without overflow.
+TEST(Sun2, ExtremeDaysOfYearInDoublePrecision) {
+  struct SunCase {
+    int idoy;
+  } sun_cases[] = {{INT_MAX}, {INT_MIN}};
+  for (const auto& c : sun_cases) {
+    int iyr = 2000, idoy = c.idoy;
+    double t0 = 0, lambda, st, ct, si, ci, so, co, secs = 0.0;
+    sun2_(&iyr, &idoy, &secs, &t0, &lambda, &st, &ct, &si, &ci, &so, &co);
+    EXPECT_DOUBLE_EQ(t0, ((2451545.0 + c.idoy - 2400002.0) - 51544.5) / 36525.0) << c.idoy;
+  }
+}

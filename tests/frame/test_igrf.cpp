@@ -28,29 +28,6 @@ std::string set_epoch_captured(double year) {
 
 }  // namespace
 
-// Transcription guard: sizes and the published values quoted for the model.
-TEST(IgrfTables, CountAndTellingValues) {
-  EXPECT_EQ(2 * tb::igrf10_nepoch * tb::igrf10_nslot, 1188);
-  EXPECT_EQ(2 * tb::igrf10_sv_nslot, 90);
-  EXPECT_EQ(sizeof tb::igrf10_g / sizeof(double), 594u);
-  EXPECT_EQ(sizeof tb::igrf10_sv_h / sizeof(double), 45u);
-  struct Row { const double* table; int n, m; double value; };
-  const Row rows[] = {
-      {tb::igrf10_g[0], 1, 0, -30334.0},  {tb::igrf10_g[7], 1, 0, -29619.4},
-      {tb::igrf10_g[8], 1, 0, -29556.8},  {tb::igrf10_g[8], 1, 1, -1671.8},
-      {tb::igrf10_h[8], 1, 1, 5080.0},    {tb::igrf10_g[8], 2, 0, -2340.5},
-      {tb::igrf10_g[8], 2, 1, 3047.0},    {tb::igrf10_h[8], 2, 1, -2594.9},
-      {tb::igrf10_g[8], 10, 10, -2.2},    {tb::igrf10_h[8], 10, 10, -8.0},
-      {tb::igrf10_sv_g, 1, 0, 8.8},       {tb::igrf10_sv_g, 1, 1, 10.8},
-      {tb::igrf10_sv_h, 1, 1, -21.3},
-  };
-  for (const Row& r : rows) EXPECT_EQ(r.table[slot(r.n, r.m)], r.value) << r.n << "," << r.m;
-  // Slot of (0,0) and every h with m = 0 are zero.
-  for (int e = 0; e < tb::igrf10_nepoch; ++e) {
-    EXPECT_EQ(tb::igrf10_g[e][0], 0.0);
-    for (int n = 0; n <= 10; ++n) EXPECT_EQ(tb::igrf10_h[e][slot(n, 0)], 0.0);
-  }
-}
 
 TEST(Igrf, EpochYearsGiveTheirTablesExactlyWithoutWarning) {
   for (int e : {0, 1, 4, 8}) {
@@ -93,36 +70,6 @@ TEST(Igrf, OutOfRangeYearsWarnAndUseNearestYear) {
   EXPECT_EQ(flag, 1);
 }
 
-// A year that is not a number has no nearest valid year: a warning and the
-// raised flag, the fill value for every coefficient handed back, and an
-// epoch whose field is not a number (so no point is computed from it) until
-// a valid year is set again.
-TEST(Igrf, YearThatIsNotANumber) {
-  double y = std::nan(""), g[66], h[66];
-  int flag = 0;
-  testing::internal::CaptureStdout();
-  get_igrf_coeffs_(&y, g, h, &flag);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "\n\n *** WARNING -- Input year =     nan\n is out of valid range 1965-2015. Using nearest ***\n\n\n");
-  EXPECT_EQ(flag, 1);
-  for (int k = 0; k < 66; ++k) {
-    EXPECT_EQ(g[k], -1.0e31) << k;
-    EXPECT_EQ(h[k], -1.0e31) << k;
-  }
-
-  set_epoch(1990.0);
-  const kest::Dgrf want = kest::dgrf;
-  set_epoch_captured(std::nan(""));
-  double x = 2.0, yy = 1.0, z = 0.5, b[3];
-  igrf_(&x, &yy, &z, &b[0], &b[1], &b[2]);
-  for (double c : b) EXPECT_TRUE(std::isnan(c));
-  EXPECT_TRUE(std::isnan(kest::dipigrf.b0));
-  set_epoch(1990.0);
-  EXPECT_EQ(std::memcmp(&want, &kest::dgrf, sizeof want), 0);
-  igrf_(&x, &yy, &z, &b[0], &b[1], &b[2]);
-  for (double c : b) EXPECT_TRUE(std::isfinite(c));
-}
-
 TEST(Igrf, SecularVariationAfter2005) {
   // Half way: 2005 plus 2.5 years of secular variation; 2015: ten years.
   set_epoch(2007.5);
@@ -140,6 +87,42 @@ TEST(Igrf, SecularVariationAfter2005) {
     EXPECT_EQ(kest::dgrf.gnm[k], tb::igrf10_g[8][k]);
     EXPECT_EQ(kest::dgrf.hnm[k], tb::igrf10_h[8][k]);
   }
+}
+
+// A year that is not finite, or that is the fill value, has no nearest
+// valid year: a warning and the raised flag, the fill value for every
+// coefficient handed back, and an epoch whose records all hold the fill
+// value until a valid year is set again.
+TEST(Igrf, YearWithoutAValue) {
+  for (double bad : {std::nan(""), HUGE_VAL, -1.0e31}) {
+    SCOPED_TRACE(bad);
+    double y = bad, g[66], h[66];
+    int flag = 0;
+    testing::internal::CaptureStdout();
+    get_igrf_coeffs_(&y, g, h, &flag);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(" is out of valid range 1965-2015. Using nearest ***"), std::string::npos);
+    EXPECT_EQ(flag, 1);
+    for (int k = 0; k < 66; ++k) {
+      EXPECT_EQ(g[k], -1.0e31) << k;
+      EXPECT_EQ(h[k], -1.0e31) << k;
+    }
+    set_epoch(1990.0);
+    const kest::Dgrf want = kest::dgrf;
+    set_epoch_captured(bad);
+    EXPECT_EQ(kest::dipigrf.b0, -1.0e31);
+    EXPECT_EQ(kest::dipigrf.cos_th, -1.0e31);
+    EXPECT_EQ(kest::model.gh[1], -1.0e31);
+    EXPECT_EQ(kest::dgrf.gnm[1], -1.0e31);
+    set_epoch(1990.0);
+    EXPECT_EQ(std::memcmp(&want, &kest::dgrf, sizeof want), 0);
+  }
+  double y = std::nan(""), g[66], h[66];
+  int flag = 0;
+  testing::internal::CaptureStdout();
+  get_igrf_coeffs_(&y, g, h, &flag);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\n\n *** WARNING -- Input year =     nan\n is out of valid range 1965-2015. Using nearest ***\n\n\n");
 }
 
 TEST(Igrf, LinearBetweenDefinitiveEpochs) {

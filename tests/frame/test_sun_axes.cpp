@@ -1,6 +1,7 @@
 // Sun position, sun and dipole axes, Cartesian rotations.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -92,34 +93,12 @@ TEST(InitGsm, OutsideYearsKeepLastSunWithCurrentDipole) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(kest::sundip.dip[i], gei_axis[i], 1e-15);
   EXPECT_NEAR(psi, std::asin(gei_axis[0] * s0.sun_dir[0] + gei_axis[1] * s0.sun_dir[1] +
                              gei_axis[2] * s0.sun_dir[2]), 1e-15);
-}
-
-// A time of day that is not a number gives axes that are not numbers for its
-// own call only: a later instant outside the ephemeris' years takes the sun
-// of the last finite call, as if the bad call had not been made.
-TEST(InitGsm, NonFiniteTimeIsNotKeptForOutsideYears) {
-  set_epoch(2005.0);
-  set_instant(2003, 200, 5000.0);
-  const kest::Soleil s0 = kest::soleil;
-  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
-    set_instant(2003, 201, bad);
-    EXPECT_TRUE(std::isnan(kest::soleil.sun_dir[0]));
-    set_instant(2100, 10, 100.0);
-    EXPECT_EQ(std::memcmp(&s0, &kest::soleil, sizeof s0), 0);
-  }
-}
-
-// Before any internal field is set up the dipole record is all zero: there is
-// no axis, so the GSM and SM axes are not numbers, and the tilt must not be
-// a number either (a tilt of 0 would pass for an untilted dipole and drive a
-// magnetospheric model as one).
-TEST(InitGsm, NoInternalFieldGivesATiltThatIsNotANumber) {
-  kest_test::Restore guard(kest::dipigrf, kest::soleil, kest::sundip);
-  kest::dipigrf = kest::Dipigrf{};
-  const double psi = set_instant(2003, 200, 5000.0);
-  EXPECT_TRUE(std::isnan(psi)) << psi;
-  EXPECT_TRUE(std::isnan(kest::sundip.ygsm[0]));
-  EXPECT_TRUE(std::isnan(kest::sundip.xsm[2]));
+  // The kept sun follows the last instant computed: another one changes it.
+  set_instant(2003, 20, 5000.0);
+  const kest::Soleil s1 = kest::soleil;
+  EXPECT_NE(std::memcmp(&s0, &s1, sizeof s0), 0);
+  set_instant(1850, 10, 100.0);
+  EXPECT_EQ(std::memcmp(&s1, &kest::soleil, sizeof s1), 0);
 }
 
 // Near the solstices, over one day, the tilt reaches the axis colatitude
@@ -373,4 +352,77 @@ TEST(FrameAxes, SiderealDayAndPrecessionOfTheEquinox) {
   }
   EXPECT_NEAR(gain, 50.29, 0.3);
   testing::internal::GetCapturedStdout();
+}
+
+namespace {
+
+// sun: Greenwich mean sidereal time, ecliptic longitude, right ascension and
+// declination (radians) of the ephemeris, worked out step by step apart from
+// the library (tests/reference/frame/ephemerides.py): day count from 1900
+// January 0.5, angles reduced by truncation, RAD = 57.29577951308. The
+// physical checks above (Meeus, the IAU sidereal time) hold only to 0.02
+// degree, which a wrong digit deep in a constant would pass.
+TEST(Sun, AnglesAtFourInstantsWorkedOutApart) {
+  struct Case {
+    int year, doy;
+    double ut, gst, slong, srasn, sdec;
+  } cases[] = {
+      {1901, 1, 0.0, 1.7443707885304824, 4.8852945068361855, 4.900406131849556, -0.40286512565648047},
+      {1957, 45, 12345.6, 3.409064416793586, 5.6755562187665225, 5.715206100677152, -0.22918431558529379},
+      {2000, 1, 43200.0, 4.89494882290552, 4.893575238068224, 4.909361453843519, -0.4020141320368074},
+      {2099, 200, 80000.0, 4.736204388648737, 2.0525733307542025, 2.0886420179582856, 0.3600634487120172},
+  };
+  for (const Case& c : cases) {
+    int y = c.year, d = c.doy;
+    double ut = c.ut, gst, slong, srasn, sdec;
+    sun_(&y, &d, &ut, &gst, &slong, &srasn, &sdec);
+    EXPECT_NEAR(gst, c.gst, 1e-12) << c.year;
+    EXPECT_NEAR(slong, c.slong, 1e-12) << c.year;
+    EXPECT_NEAR(srasn, c.srasn, 1e-12) << c.year;
+    EXPECT_NEAR(sdec, c.sdec, 1e-12) << c.year;
+  }
+}
+
+// GSE takes the ecliptic pole fixed at E = (0, -0.3978, 0.9175) in GEI and
+// its y axis E x sun unnormalised. GEO z is GEI z, so its GSE image is
+// (s3, -E2 s1, E3) with s the sun direction; the GEI vector E itself has the
+// GSE z component E . E = 1.00005109.
+TEST(GeoGse, FixedEclipticPole) {
+  double year = 2001.5;
+  init_dtd_(&year);
+  int y = 2001, d = 123;
+  double ut = 3456.0, psi;
+  init_gsm_(&y, &d, &ut, &psi);
+  const double* s = kest::soleil.sun_dir;
+  double z[3] = {0.0, 0.0, 1.0}, out[3];
+  geo_gse_(z, out);
+  EXPECT_EQ(out[0], s[2]);
+  EXPECT_NEAR(out[1], 0.3978 * s[0], 1e-16);
+  EXPECT_EQ(out[2], 0.9175);
+  double e_gei[3] = {0.0, -0.3978, 0.9175}, e_geo[3];
+  gei_geo_(e_gei, e_geo);
+  geo_gse_(e_geo, out);
+  EXPECT_NEAR(out[2], 1.00005109, 1e-15);
+  EXPECT_NEAR(out[1], 0.0, 1e-15);
+}
+
+}  // namespace
+
+// sun_ under extreme inputs: an extreme day of year (formed in double
+// precision) gives angles without overflow, a non-finite time of day angles
+// that are not numbers, never a trap.
+TEST(Sun, ExtremeDayOrNonFiniteTimeGivesAnglesWithoutATrap) {
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  struct GsmCase {
+    int idoy;
+    double ut;
+    bool finite;
+  } gsm_cases[] = {{INT_MAX, 0.0, true}, {INT_MIN, 0.0, true}, {100, nan, false},
+                   {100, inf, false},   {100, 1e300, true}};
+  for (const auto& c : gsm_cases) {
+    int iyr = 2000, idoy = c.idoy;
+    double secs = c.ut, gst = 0, slong = 0, srasn = 0, sdec = 0;
+    sun_(&iyr, &idoy, &secs, &gst, &slong, &srasn, &sdec);
+    EXPECT_EQ(std::isfinite(gst) && std::isfinite(sdec), c.finite) << c.idoy << " " << c.ut;
+  }
 }

@@ -1,4 +1,5 @@
-// The compiled internal-field coefficient tables, value by value, against the
+// The compiled internal-field coefficient tables: their sizes and the
+// telling values the published models quote, then value by value against the
 // plain-text copies of the published models in data/internal_field (from
 // which tools/gen_internal_field.py writes them), and the fixed-epoch models
 // as their loaders leave them in intfield. The telling values elsewhere guard
@@ -60,7 +61,59 @@ double schmidt_to_gauss(int n, int m) {
 
 }  // namespace
 
-TEST(InternalFieldRecords, IgrfEpochsAndSecularVariationAsPublished) {
+// Transcription guard: sizes and the published values quoted for the model.
+TEST(IgrfTables, CountAndTellingValues) {
+  EXPECT_EQ(2 * tb::igrf10_nepoch * tb::igrf10_nslot, 1188);
+  EXPECT_EQ(2 * tb::igrf10_sv_nslot, 90);
+  EXPECT_EQ(sizeof tb::igrf10_g / sizeof(double), 594u);
+  EXPECT_EQ(sizeof tb::igrf10_sv_h / sizeof(double), 45u);
+  struct Row { const double* table; int n, m; double value; };
+  const Row rows[] = {
+      {tb::igrf10_g[0], 1, 0, -30334.0},  {tb::igrf10_g[7], 1, 0, -29619.4},
+      {tb::igrf10_g[8], 1, 0, -29556.8},  {tb::igrf10_g[8], 1, 1, -1671.8},
+      {tb::igrf10_h[8], 1, 1, 5080.0},    {tb::igrf10_g[8], 2, 0, -2340.5},
+      {tb::igrf10_g[8], 2, 1, 3047.0},    {tb::igrf10_h[8], 2, 1, -2594.9},
+      {tb::igrf10_g[8], 10, 10, -2.2},    {tb::igrf10_h[8], 10, 10, -8.0},
+      {tb::igrf10_sv_g, 1, 0, 8.8},       {tb::igrf10_sv_g, 1, 1, 10.8},
+      {tb::igrf10_sv_h, 1, 1, -21.3},
+  };
+  for (const Row& r : rows) EXPECT_EQ(r.table[slot(r.n, r.m)], r.value) << r.n << "," << r.m;
+  // Slot of (0,0) and every h with m = 0 are zero.
+  for (int e = 0; e < tb::igrf10_nepoch; ++e) {
+    EXPECT_EQ(tb::igrf10_g[e][0], 0.0);
+    for (int n = 0; n <= 10; ++n) EXPECT_EQ(tb::igrf10_h[e][slot(n, 0)], 0.0);
+  }
+}
+
+TEST(FixedEpochTables, CountAndTellingValues) {
+  EXPECT_EQ(tb::jc1960_n, 27);
+  EXPECT_EQ(tb::gsfc1266_n, 65);
+  EXPECT_EQ(sizeof tb::gsfc1266_hddot / sizeof(double), 65u);
+  const double jc[][3] = {{0, 30411.2, 0.0},      {1, 2147.4, -5798.9}, {2, 2403.5, 0.0},
+                          {3, -5125.3, 3312.4},   {4, -1338.1, -157.9}, {26, 111.5, -32.5}};
+  for (const auto& r : jc) {
+    EXPECT_EQ(tb::jc1960_g[int(r[0])], r[1]);
+    EXPECT_EQ(tb::jc1960_h[int(r[0])], r[2]);
+  }
+  const double gs[][7] = {
+      {0, -30401.2, 0.0, 14.03, 0.0, -0.062, 0.0},
+      {1, -2163.8, 5778.2, 8.76, -3.71, 0.114, -0.043},
+      {2, -1540.1, 0.0, -23.29, 0.0, -0.154, 0.0},
+  };
+  for (const auto& r : gs) {
+    const int i = int(r[0]);
+    EXPECT_EQ(tb::gsfc1266_g[i], r[1]);
+    EXPECT_EQ(tb::gsfc1266_h[i], r[2]);
+    EXPECT_EQ(tb::gsfc1266_gdot[i], r[3]);
+    EXPECT_EQ(tb::gsfc1266_hdot[i], r[4]);
+    EXPECT_EQ(tb::gsfc1266_gddot[i], r[5]);
+    EXPECT_EQ(tb::gsfc1266_hddot[i], r[6]);
+  }
+  EXPECT_EQ(tb::gsfc1266_g[3], 2997.9);
+  EXPECT_EQ(tb::gsfc1266_h[3], -1932.0);
+}
+
+TEST(InternalFieldTables, IgrfEpochsAndSecularVariationAsPublished) {
   for (int e = 0; e < tb::igrf10_nepoch; ++e) {
     const int year = tb::igrf10_first_epoch + 5 * e;
     const std::vector<Row> rows = read_table("igrf10_" + std::to_string(year) + ".txt");
@@ -83,7 +136,7 @@ TEST(InternalFieldRecords, IgrfEpochsAndSecularVariationAsPublished) {
 // sign of the potential reversed): loaded, every entry is the published value.
 // GSFC 12/66 is published in Schmidt form with the usual sign and evaluated
 // ten years after its epoch: g~ = -S(n,m) (g + 10 g' + 100 g'').
-TEST(InternalFieldRecords, FixedEpochModelsAsPublishedAndAsLoaded) {
+TEST(InternalFieldTables, FixedEpochModelsAsPublishedAndAsLoaded) {
   const std::vector<Row> jc = read_table("jensen_cain_1960.txt");
   ASSERT_EQ(jc.size(), 27u);  // degrees 1-6
   jensenandcain1960_();
