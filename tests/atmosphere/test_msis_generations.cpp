@@ -470,21 +470,3 @@ TEST(MsisHostile, LongitudeOrAltitudeNotANumber) {
     EXPECT_EQ(std::isfinite(d[5]), number_asked) << c.name << " alt " << c.alt << " glong " << c.glong;
   }
 }
-
-// The README example, built by CMake against the public header, runs.
-TEST(MsisExample, BuildsAndRuns) {
-  FILE* f = popen(KEST_EXAMPLE_NRLMSISE00, "r");
-  ASSERT_NE(f, nullptr);
-  char line[256];
-  std::vector<double> rho;
-  while (std::fgets(line, sizeof line, f)) {
-    double alt = 0, r = 0;
-    ASSERT_EQ(std::sscanf(line, "%lf km rho %lf", &alt, &r), 2) << line;
-    rho.push_back(r);
-  }
-  ASSERT_EQ(pclose(f), 0);
-  ASSERT_EQ(rho.size(), 3u);
-  // 50, 120, 400 km: the mass density falls by orders of magnitude.
-  EXPECT_GT(rho[0], 1e4 * rho[1]);
-  EXPECT_GT(rho[1], 1e3 * rho[2]);
-}

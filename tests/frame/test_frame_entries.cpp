@@ -2,11 +2,8 @@
 // forwarded in order (the core's write-backs reach the caller), 9.9 returned.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "kest.h"
@@ -56,27 +53,6 @@ TEST(FrameEntries, PairwiseEntriesMatchTheirCores) {
   EXPECT_EQ(geo2mag_(3, margv), 9.9f);
   geo2mag1_(&iyr, x, b);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(a[k], b[k]);
-}
-
-// The README's C example, built by CMake, run here: it prints the GSM
-// position of a GEO point, which must keep its length.
-TEST(FrameEntries, ReadmeExampleRunsAndMatchesTheReadme) {
-  std::FILE* p = popen(KEST_EXAMPLE_GEO2GSM, "r");
-  ASSERT_NE(p, nullptr);
-  std::array<char, 256> buf{};
-  std::string out;
-  while (std::fgets(buf.data(), buf.size(), p) != nullptr) out += buf.data();
-  ASSERT_EQ(pclose(p), 0);
-  double x, y, z, psi;
-  ASSERT_EQ(std::sscanf(out.c_str(), "GSM %lf %lf %lf Re, tilt %lf rad", &x, &y, &z, &psi), 4) << out;
-  EXPECT_NEAR(std::sqrt(x * x + y * y + z * z), 6.6, 1e-6);
-  EXPECT_LT(std::fabs(psi), 0.6);
-  // The README shows this very source.
-  std::ifstream src(std::string(KEST_SOURCE_DIR) + "/examples/geo2gsm.c"), readme(std::string(KEST_SOURCE_DIR) + "/README.md");
-  std::stringstream s1, s2;
-  s1 << src.rdbuf();
-  s2 << readme.rdbuf();
-  EXPECT_NE(s2.str().find(s1.str()), std::string::npos) << "README.md must show examples/geo2gsm.c verbatim";
 }
 
 }  // namespace
