@@ -30,21 +30,6 @@ bool geodetic_of(int sysaxes, int iyr, int idoy, double ut, double x1, double x2
   return true;
 }
 
-// True when a point names a place: each position component holds a number
-// (finite and not the fill value, which an earlier stage leaves where it had
-// none and which read as a number is a place 1e31 units away, or a latitude
-// that wraps to an ordinary one) and, for the systems turned with the sun of
-// the point's own time (GSM, GSE, SM, GEI), so does its UT, in a year the sun
-// routines compute (1901 to 2099). At another time the rotation would use the
-// sun of whatever instant was computed last. GDZ, GEO, MAG, SPH and RLL need
-// no time.
-bool point_has_value(int sysaxes, int iyr, double ut, double x1, double x2, double x3) {
-  using kest::is_value;
-  if (!is_value(x1) || !is_value(x2) || !is_value(x3)) return false;
-  const bool needs_sun = sysaxes >= 2 && sysaxes <= 5;
-  return !needs_sun || (is_value(ut) && kest::in_sun_years(iyr));
-}
-
 }  // namespace
 
 namespace kest {
@@ -69,8 +54,7 @@ void fly_points(FlyWork& w, int ntime, int sysaxes, const int* iyr, const int* i
   int t_resol = 3, r_resol = 0;
   for (int i = 0; i < ntime; ++i) {
     double lati = 0.0, longi = 0.0, alti = 0.0;
-    if (!point_has_value(sysaxes, iyr[i], ut[i], x1[i], x2[i], x3[i]) ||
-        !geodetic_of(sysaxes, iyr[i], idoy[i], ut[i], x1[i], x2[i], x3[i], lati, longi, alti)) {
+    if (!geodetic_of(sysaxes, iyr[i], idoy[i], ut[i], x1[i], x2[i], x3[i], lati, longi, alti)) {
       w.lm[i] = w.lstar[i] = w.xj[i] = w.blocal[i] = w.bmin[i] = w.bbo[i] = baddata;
       continue;
     }
