@@ -132,6 +132,41 @@ TEST_F(Kestrun, RecordLayoutPositionsAndCarriedResults) {
   for (int i = 2; i < 4; ++i) EXPECT_EQ(r.lines[i].substr(85), r.lines[1].substr(85));
 }
 
+// The sun and the sidereal time are known for 1901-2099 only: on the last
+// day of 2099 four hours give four magnetic local times six hours apart
+// (the point turns with the Earth), on the first day of 2100 the results
+// that need the sun (the Olson-Pfitzer field turns with the dipole tilt, and
+// MLT) are the fill value, not the sun of the last instant computed.
+TEST_F(Kestrun, RecordsOutsideTheSunYearsGetTheFillValue) {
+  // EPOCH of 2099-12-31 and 2100-01-01 at 00:00: (days from 0000-01-01) x 86400000 ms.
+  const double day2099 = 66269577600000.0, day2100 = 66269664000000.0;
+  std::string text;
+  const char* hours[4] = {"00", "06", "12", "18"};
+  for (int d = 0; d < 2; ++d)
+    for (int h = 0; h < 4; ++h) {
+      char epoch[32], when[32];
+      std::snprintf(epoch, sizeof epoch, "%20.1f", (d == 0 ? day2099 : day2100) + h * 6 * 3600000.0);
+      std::snprintf(when, sizeof when, "%s%s:00:00", d == 0 ? "2099-12-31T" : "2100-01-01T", hours[h]);
+      char tag[8];
+      std::snprintf(tag, sizeof tag, "%4d", 4 * d + h + 1);
+      text += record(epoch, when, tag, "  -75.20");
+    }
+  write_input(text);
+  const RunResult r = run();
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.lines.size(), 8u);
+  for (int h = 0; h < 4; ++h) {
+    SCOPED_TRACE(h);
+    const auto f99 = fields(r.lines[h]), f00 = fields(r.lines[4 + h]);
+    // 75.2 W at hour 6h: local time 6h - 5.01h; MLT within a few hours of it.
+    const double mlt = std::stod(f99[11]);
+    EXPECT_LT(std::fabs(std::remainder(mlt - (6.0 * h - 75.2 / 15.0), 24.0)), 3.0);
+    for (int c = 6; c <= 11; ++c) EXPECT_NE(f99[c], " -1.000000E+31") << c;
+    for (int c = 6; c <= 11; ++c) EXPECT_EQ(f00[c], " -1.000000E+31") << c;
+    EXPECT_EQ(f00[13], "  9.000000E+01");
+  }
+}
+
 TEST_F(Kestrun, MalformedRecordsAreRefusedWithTheirLineNumber) {
   struct Case {
     std::string text;

@@ -237,6 +237,40 @@ TEST(EleDriver, ACircularStateVectorPassesThroughItsOwnRadius) {
   }
 }
 
+// Rows dated outside 1901-2099: the sidereal time and the sun are not known
+// there, so a row in a system turned with them (GDZ, GEO, GSM here) holds the
+// fill value, with its date; GEI, the propagator's own frame, needs neither
+// and keeps the orbit: at 1900 and 2100 the same radius as at 2008, the
+// epoch's elements being the same.
+TEST(EleDriver, RowsOutsideTheSunYearsHoldTheFillValueWhereTheSunIsNeeded) {
+  const double fill = -1.0e31;
+  EleCall ref;
+  ref.e[0] = inc; ref.e[1] = hp; ref.e[2] = ha; ref.e[3] = node; ref.e[4] = argp; ref.e[5] = m0;
+  ref.run();
+  for (const int year : {1900, 2100}) {
+    for (const int sys : {0, 1, 2, 5}) {
+      SCOPED_TRACE(testing::Message() << year << " sys " << sys);
+      EleCall c;
+      c.iyr = year;
+      c.sys = sys;
+      c.e[0] = inc; c.e[1] = hp; c.e[2] = ha; c.e[3] = node; c.e[4] = argp; c.e[5] = m0;
+      c.run();
+      for (int i = 0; i < 60; ++i) {
+        ASSERT_EQ(c.year[i], year);
+        ASSERT_EQ(c.ut[i], ref.ut[i]);
+        if (sys == 5) {
+          EXPECT_NEAR(std::hypot(c.x1[i], c.x2[i], c.x3[i]), std::hypot(ref.x1[i], ref.x2[i], ref.x3[i]),
+                      1e-9);
+        } else {
+          EXPECT_EQ(c.x1[i], fill);
+          EXPECT_EQ(c.x2[i], fill);
+          EXPECT_EQ(c.x3[i], fill);
+        }
+      }
+    }
+  }
+}
+
 TEST(EleDriver, TraceLinesOfTheClassicalSet) {
   EleCall c;
   double e6[6] = {1.1, 0.0, 98.0, 0.0, 0.0, 0.0};
