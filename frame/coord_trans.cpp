@@ -46,7 +46,9 @@ using kest::fill3;
 
 // The systems whose axes follow the sun: GSM, GSE, SM, GEI and the
 // heliospheric ones. MAG needs only the dipole of the IGRF epoch.
-bool tied_to_sun(int sys) { return (sys >= GSM && sys <= GEI) || (sys >= HEE && sys <= HEEQ); }
+// (One bit per system; the callers have tested the code, 0 to 11.)
+constexpr unsigned kSunSystems = 1u << GSM | 1u << GSE | 1u << SM | 1u << GEI | 1u << HEE | 1u << HAE | 1u << HEEQ;
+bool tied_to_sun(int sys) { return (kSunSystems >> sys) & 1u; }
 
 using Rotation = void (*)(double*, double*);
 

@@ -197,11 +197,6 @@ namespace {
   constexpr double a2 = kest::kGenerA2, b2 = kest::kGenerB2, re = kest::kGenerRe;
   *lon = std::atan2(yy, xx) * deg;
   const double rho = std::sqrt(xx * xx + yy * yy);
-  // The heights a normal through the point can have (see below), formed
-  // here, ahead of the iteration: after it, their square root would hold
-  // back the end of every conversion.
-  const double r = std::sqrt(rho * rho + zz * zz);
-  const double h_above = std::sqrt(a2) / re + r + 0.01, h_below = std::sqrt(b2) / re - r - 0.01;
   double phi = std::atan2(zz, rho);
   // The geocentric latitude lies within +-90 degrees: its cosine is not
   // negative, and one test on it leads to both axis cases.
@@ -236,8 +231,20 @@ namespace {
   // along it lies between b - r and a + r in size; a height outside (with
   // 0.01 Re to spare for the stopping rule) is replaced by the projection of
   // the point on the normal of the latitude found, (rho, z).n - D / re.
-  if (std::fabs(h) > h_above || std::fabs(h) < h_below) [[unlikely]]
-    h = height_by_projection(rho, zz, phi);
+  // The distance r = sqrt(rho^2 + z^2) is at least max(rho, |z|) and
+  // (rho + |z|) / sqrt(2), so at least r_low (0.92 r or more). A height
+  // within 1 + r_low of zero and at least 1 - r_low in size lies within the
+  // bounds of r (the 0.01 Re spare covers the rounding up to some 1e12 Re):
+  // only a point near the centre, beyond some 25 Re, or one whose height is
+  // off needs r and the exact test.
+  const double az = std::fabs(zz);
+  const double big = rho > az ? rho : az, mean = (rho + az) * 0.7071;
+  const double r_low = big > mean ? big : mean;
+  if (std::fabs(h) > r_low + 1.0 || std::fabs(h) < 1.0 - r_low || r_low > 1e12) [[unlikely]] {
+    const double r = std::sqrt(rho * rho + zz * zz);
+    const double h_above = std::sqrt(a2) / re + r + 0.01, h_below = std::sqrt(b2) / re - r - 0.01;
+    if (std::fabs(h) > h_above || std::fabs(h) < h_below) h = height_by_projection(rho, zz, phi);
+  }
   // Within some 60 km of the centre the height falls below -N (1 - e^2), the
   // second factor of the atan2 above turns negative, and the normal found
   // comes out in the far half-plane: a latitude beyond +-90 degrees at the
