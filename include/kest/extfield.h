@@ -150,8 +150,9 @@ KEST_API void bom97_(double *xin, double *b);
  * Notes:    1. Meant for x_GSM >= -15 Earth radii (the cores refuse points
  *              tailward of it).
  *           2. Within 0.57 degree of the ring current's axis the published
- *              near-axis formulas apply; there the field steps by about
- *              0.1 nT (docs/limits.md). */
+ *              near-axis formulas apply: they do not join the off-axis form
+ *              (a step of about 0.1 nT at the cone's edge) and are not
+ *              divergence-free inside the cone (docs/limits.md). */
 KEST_API void t01_01_(double *parmod, double *x, double *y, double *z,
                       double *bx, double *by, double *bz);
 KEST_API void t04_s_(double *parmod, double *x, double *y, double *z,
