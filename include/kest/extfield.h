@@ -7,9 +7,10 @@
  * within the models' ranges and regions (the kext table there). The routines
  * below give the field of the magnetospheric currents alone (no internal
  * field) at one point, in the model's own frame (SM or GSM), Earth radii in,
- * nT out. They test no input. Those that read the dipole tilt take it, in
- * degrees, from the set-up of the last core call (or of init_gsm_ through a
- * core); the T96 stages and dipole_ take it in radians as an argument. */
+ * nT out. They test no input (the Tsyganenko 1987 pair aside). Those that
+ * read the dipole tilt take it, in degrees, from the set-up of the last core
+ * call (or of init_gsm_ through a core); the T96 stages and dipole_ take it
+ * in radians as an argument. */
 #ifndef KEST_EXTFIELD_H
 #define KEST_EXTFIELD_H
 
@@ -33,7 +34,8 @@ KEST_API void mead_(double *x, double *y, double *z, int *iopt,
  * Given:    iopt  int  Kp class, 1 to 8 (short tail) or 1 to 6 (long tail)
  *           x, y, z  double  GSM position, Earth radii
  * Returned: bx, by, bz  double  GSM field, nT
- * Failure:  a class out of range: the zero vector. */
+ * Failure:  a class out of range: the zero vector; a position or tilt that
+ *           is not finite: KEST_FILL in all three. */
 KEST_API void tsy87s_(int *iopt, double *x, double *y, double *z,
                       double *bx, double *by, double *bz);
 KEST_API void tsy87l_(int *iopt, double *x, double *y, double *z,
