@@ -110,7 +110,8 @@ KEST_API void gdz_geo_(double *lat, double *lon, double *alt,
 /* geo_gdz_: GEO Cartesian to geodetic.
  * Given:    x, y, z  double  GEO, Earth radii
  * Returned: lat  double  geodetic latitude, degrees
- *           lon  double  longitude, degrees in (-180, 180]
+ *           lon  double  longitude, degrees in (-180, 180] (-180 for x < 0
+ *                with y = -0.0 or within about 3.4e-16 |x| below 0)
  *           alt  double  km above the WGS84 ellipsoid
  * Failure:  a component without a value: KEST_FILL in lat, lon and alt. A
  *           point beyond some 1e154 Earth radii, whose squared distance
