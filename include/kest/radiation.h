@@ -32,9 +32,9 @@ KEST_BEGIN_C
  *
  * A flux without a value is KEST_FILL: a point outside the maps (AE8/AP8 L
  * outside 1.2-11 for electrons, 1.17-7 for protons), an L or B/B0 that is
- * not finite or holds the fill value, a flux of 0 (no flux),
- * an energy that is not positive (AE8/AP8 extrapolate above their highest
- * energy, 7 MeV for electrons, 400 MeV for protons). The differential and
+ * not finite or holds the fill value, a flux of 0 (no flux), an energy that
+ * is not positive (AE8/AP8 extrapolate above their highest energy, 7 MeV
+ * for electrons, 400 MeV for protons). The differential and
  * band fluxes are differences of the maps' integral fluxes: where the
  * interpolated integral flux does not fall with energy (at the edges of the
  * belts) the entry is KEST_FILL (docs/limits.md).
@@ -48,7 +48,8 @@ KEST_BEGIN_C
  *           the field line); a value below 1 is raised to 1 in the array
  * Returned: flux(100000, 25)  double  as above
  * Failure:  whichm outside 1 to 4 or whatf outside 1 to 3: every entry
- *           KEST_FILL, nothing printed. */
+ *           KEST_FILL, nothing printed.
+ * Notes:    1. Mind the order of the arguments: BBo comes before Lm. */
 KEST_API void get_ae8_ap8_flux_(int *ntime, int *whichm, int *whatf, int *Nene,
                                 double *energy, double *BBo, double *Lm,
                                 double *flux);
