@@ -44,17 +44,25 @@
  * so (SGP4 and the element sets: km and Earth radii of 6378.137 km).
  *
  * Fill value. KEST_FILL (-1.0E31) marks every output left without a computed
- * value. An input that is not finite or holds the fill value gives the fill
- * value in every output that depends on it; no routine returns NaN or an
- * infinity from valid or invalid input.
+ * value. An input that is not finite or holds the fill value (an input
+ * "without a value" in the headers) gives the fill value in every output
+ * that depends on it; no entry (nor the core it calls) returns NaN or an
+ * infinity, from valid or invalid input. The numerical routines below the
+ * entries test nothing their callers test: called directly, some return
+ * NaN (init_gsm_ with a UT that is not finite, igrf_ at the origin, the
+ * MSIS model routines with a NaN input).
  *
  * Dates. The internal field IGRF-10 covers 1965 to 2015: a later or earlier
  * date prints a six-line warning on standard output at every set-up and uses
  * the nearest valid year (2015.0 for every later date). The sun is computed
- * for the years 1901 to 2099: a time outside them gives the fill value in
- * every output that needs the sun (GSM, GSE, SM, GEI, MAG, the heliospheric
- * systems, MLT, the fields and L values of the cores, orbit rows);
- * conversions among GDZ, GEO, SPH and RLL need no sun.
+ * for the years 1901 to 2099; a time outside them gives the fill value where
+ * the sun is needed: a conversion with GSM, GSE, SM, GEI, HEE, HAE or HEEQ on
+ * either side, MLT, orbit positions in any system but GEI, flux-driver
+ * points in GSM, GSE, SM or GEI, and the field and L outputs of the cores
+ * with an external model (kext 1 to 12) or a position in GSM, GSE, SM or
+ * GEI. GDZ, GEO, MAG, SPH and RLL convert among themselves for any year (MAG
+ * reads only the dipole of the IGRF epoch), and the cores with kext 0 and a
+ * position in one of them compute everything but MLT.
  *
  * State. The library keeps its model state (model selection, epoch, sun and
  * dipole axes, drift-shell memory, MSIS switches ...) in fixed global records

@@ -37,9 +37,9 @@ KEST_BEGIN_C
  *           finite or holds the fill value (of ap: ap(1) with the daily Ap,
  *           all seven with whichAp 2), an F10.7 (daily or 81-day mean) of 0
  *           or below, an Ap it reads below 0, or (msis86_) an altitude below
- *           85 km; and of a point whose
- *           evaluation gives a value that is not finite, a negative density
- *           or a temperature that is not positive.
+ *           85 km; and of a point whose evaluation gives a value that is not
+ *           finite, a negative density or a temperature that is not positive
+ *           (the strongest storms, docs/limits.md).
  * Notes:    1. The local solar time is lon / 15 + UT / 3600 hours.
  *           2. Each call sets all model switches on (switch 9 -1 for whichAp
  *              2); they stay so for later calls of the model routines of
@@ -67,10 +67,14 @@ KEST_DECLARE_ENTRY(msise90_idl_);
 KEST_DECLARE_ENTRY(nrlmsise00_idl_);
 
 /* ==== The model routines =================================================
- * For callers who need a model routine directly. The three generations share
- * their switches (the last switch setter of any generation governs all),
- * and the models keep caches: see docs/limits.md for the results that depend
- * on earlier calls. The point arguments of gtd7_, gtd7d_, gts7_, gtd6_, gts6_
+ * For callers who need a model routine directly. They test no input, as
+ * published (the drivers above test it): a NaN altitude or longitude gives
+ * NaN. Only the expansions globe7_, globe6_ and globe5_ refuse a date code
+ * whose year part (yrd / 1000, truncated) is not a 32-bit integer: KEST_FILL,
+ * nothing evaluated or kept. The three generations share their switches
+ * (the last switch setter of any generation governs all), and the models
+ * keep caches: see docs/limits.md for the results that depend on earlier
+ * calls. The point arguments of gtd7_, gtd7d_, gts7_, gtd6_, gts6_
  * and gts5_:
  *   iyd    int     year x 1000 + day of year (only the day enters)
  *   sec    double  UT, seconds

@@ -7,9 +7,10 @@
  * within the models' ranges and regions (the kext table there). The routines
  * below give the field of the magnetospheric currents alone (no internal
  * field) at one point, in the model's own frame (SM or GSM), Earth radii in,
- * nT out. They test no input. Those that read the dipole tilt take it, in
- * degrees, from the set-up of the last core call (or of init_gsm_ through a
- * core); the T96 stages and dipole_ take it in radians as an argument. */
+ * nT out. They test no input (the Tsyganenko 1987 pair aside). Those that
+ * read the dipole tilt take it, in degrees, from the set-up of the last core
+ * call (or of init_gsm_ through a core); the T96 stages and dipole_ take it
+ * in radians as an argument. */
 #ifndef KEST_EXTFIELD_H
 #define KEST_EXTFIELD_H
 
@@ -33,7 +34,8 @@ KEST_API void mead_(double *x, double *y, double *z, int *iopt,
  * Given:    iopt  int  Kp class, 1 to 8 (short tail) or 1 to 6 (long tail)
  *           x, y, z  double  GSM position, Earth radii
  * Returned: bx, by, bz  double  GSM field, nT
- * Failure:  a class out of range: the zero vector. */
+ * Failure:  a class out of range: the zero vector; a position or tilt that
+ *           is not finite: KEST_FILL in all three. */
 KEST_API void tsy87s_(int *iopt, double *x, double *y, double *z,
                       double *bx, double *by, double *bz);
 KEST_API void tsy87l_(int *iopt, double *x, double *y, double *z,
@@ -150,8 +152,9 @@ KEST_API void bom97_(double *xin, double *b);
  * Notes:    1. Meant for x_GSM >= -15 Earth radii (the cores refuse points
  *              tailward of it).
  *           2. Within 0.57 degree of the ring current's axis the published
- *              near-axis formulas apply; there the field steps by about
- *              0.1 nT (docs/limits.md). */
+ *              near-axis formulas apply: they do not join the off-axis form
+ *              (a step of about 0.1 nT at the cone's edge) and are not
+ *              divergence-free inside the cone (docs/limits.md). */
 KEST_API void t01_01_(double *parmod, double *x, double *y, double *z,
                       double *bx, double *by, double *bz);
 KEST_API void t04_s_(double *parmod, double *x, double *y, double *z,

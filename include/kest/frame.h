@@ -73,7 +73,9 @@ KEST_API void date_and_time2decy_(int *year, int *month, int *day, int *hour,
  * Cartesian in Earth radii (6371.2 km), geodetic altitude in km above the
  * WGS84 ellipsoid, angles in degrees. Mind the order: gdz_geo_ takes
  * (latitude, longitude, altitude), while a GDZ position of coord_trans1_ and
- * of the field and L* cores (sysaxes 0) is (altitude, latitude, longitude). */
+ * of the field and L* cores (sysaxes 0) is (altitude, latitude, longitude).
+ * sph_car_, car_sph_, gdz_geo_, geo_gdz_ and rll_gdz_, the routines of the
+ * entries sph2car ... rll2gdz, test their inputs (Failure below). */
 
 /* initize_: sets the Earth constants (radius 6371.2 km, WGS84 semi-axes);
  * every routine that needs them calls it. */
@@ -82,13 +84,17 @@ KEST_API void initize_(void);
 /* sph_car_: spherical to Cartesian.
  * Given:    r  double  radius (any unit); lat  double  geocentric latitude,
  *           degrees; lon  double  degrees
- * Returned: xout(3)  double  Cartesian, in the unit of r */
+ * Returned: xout(3)  double  Cartesian, in the unit of r
+ * Failure:  an input without a value: KEST_FILL in xout. */
 KEST_API void sph_car_(double *r, double *lat, double *lon, double *xout);
 
 /* car_sph_: Cartesian to spherical.
  * Given:    xin(3)  double  Cartesian
  * Returned: r  double  radius (unit of xin); lat  double  geocentric latitude,
  *           degrees; lon  double  degrees in [0, 360)
+ * Failure:  a component without a value: KEST_FILL in r, lat and lon. A
+ *           point beyond some 1e154, whose squared distance overflows:
+ *           KEST_FILL in r and lat, lon still given.
  * Notes:    1. On the polar axis lon = 0 and lat = +90 (z >= 0) or -90. */
 KEST_API void car_sph_(double *xin, double *r, double *lat, double *lon);
 
@@ -96,15 +102,20 @@ KEST_API void car_sph_(double *xin, double *r, double *lat, double *lon);
  * Given:    lat  double  geodetic latitude, degrees
  *           lon  double  longitude, degrees
  *           alt  double  km above the WGS84 ellipsoid
- * Returned: x, y, z  double  GEO, Earth radii */
+ * Returned: x, y, z  double  GEO, Earth radii
+ * Failure:  an input without a value: KEST_FILL in x, y and z. */
 KEST_API void gdz_geo_(double *lat, double *lon, double *alt,
                        double *x, double *y, double *z);
 
 /* geo_gdz_: GEO Cartesian to geodetic.
  * Given:    x, y, z  double  GEO, Earth radii
  * Returned: lat  double  geodetic latitude, degrees
- *           lon  double  longitude, degrees in (-180, 180]
+ *           lon  double  longitude, degrees in (-180, 180] (-180 for x < 0
+ *                with y = -0.0 or within about 3.4e-16 |x| below 0)
  *           alt  double  km above the WGS84 ellipsoid
+ * Failure:  a component without a value: KEST_FILL in lat, lon and alt. A
+ *           point beyond some 1e154 Earth radii, whose squared distance
+ *           overflows: KEST_FILL in lat and alt, lon still given.
  * Notes:    1. The iteration stops when the altitude changes by at most
  *              0.001 Earth radii or the latitude by at most 0.001 rad: up to
  *              about 0.1 km in altitude and 2e-4 degree in latitude from a
@@ -117,8 +128,9 @@ KEST_API void geo_gdz_(double *x, double *y, double *z,
  * Given:    lat  double  geodetic latitude, degrees; lon  double  not read
  * Given and returned: r  double  Earth radii on entry, km on return
  * Returned: alt  double  km above WGS84 along the ellipsoid normal
- * Failure:  a radius that no point of that latitude has (within some 21 km
- *           of the centre): the fill value. */
+ * Failure:  r or lat without a value: KEST_FILL in alt, r left as given. A
+ *           radius that no point of that latitude has (within some 21 km of
+ *           the centre) or above some 1e150: KEST_FILL in alt (r in km). */
 KEST_API void rll_gdz_(double *r, double *lat, double *lon, double *alt);
 
 /* sph_car_vect_, car_sph_vect_: vector components between spherical
@@ -147,14 +159,17 @@ KEST_API void car_sph_vect_(double *r, double *lat, double *lon,
  * Given and returned: ierr  int  set to 1 when the year is outside
  *           1965-2015, else left as given
  * Failure:  outside 1965-2015: the warning, the nearest valid year. A year
- *           that is not a number: the warning, ierr = 1, g and h all
- *           KEST_FILL. */
+ *           that is not finite or holds the fill value: the warning,
+ *           ierr = 1, g and h all KEST_FILL. */
 KEST_API void get_igrf_coeffs_(double *year, double *g, double *h, int *ierr);
 
 /* init_dtd_: sets the IGRF epoch read by igrf_, dtd_, the dipole axes and
  * every field and L* core.
  * Given:    year  double  decimal year
- * Failure:  as get_igrf_coeffs_ (warning and nearest year). */
+ * Failure:  as get_igrf_coeffs_: outside 1965-2015 the warning and the
+ *           nearest year; a year that is not finite or holds the fill value,
+ *           the warning and KEST_FILL in every value of the epoch (fields
+ *           and axes mean nothing until an epoch is set again). */
 KEST_API void init_dtd_(double *year);
 
 /* get_terms_: dipole of a set of coefficients.
@@ -173,7 +188,8 @@ KEST_API void calcul_gh1_(void);
 /* igrf_: IGRF field of the current epoch.
  * Given:    x, y, z  double  GEO, Earth radii
  * Returned: bx, by, bz  double  field, GEO Cartesian, nT
- * Requires: init_dtd_ (before it the field is zero). */
+ * Requires: init_dtd_ (before it the field is zero).
+ * Failure:  none tested: the origin gives values that are not numbers. */
 KEST_API void igrf_(double *x, double *y, double *z,
                     double *bx, double *by, double *bz);
 
@@ -220,9 +236,12 @@ KEST_API void sun_(int *iyr, int *iday, double *secs, double *gst,
  * Given:    iyr, iday  int; ut  double  seconds of the day
  * Returned: psi  double  dipole tilt, radians, positive when the northern
  *           end of the dipole leans towards the sun
- * Requires: the internal field first (init_dtd_ or a fixed-epoch loader).
- * Failure:  a year outside 1901-2099: no sun for the instant (see "Dates"
- *           in kest.h). */
+ * Requires: the internal field first (init_dtd_ or a fixed-epoch loader;
+ *           before either the axes are not numbers).
+ * Failure:  nothing is tested (the entries test the time first): a year
+ *           outside 1901-2099 rebuilds the axes from the sun of the last
+ *           instant computed (before any, the sun on the GEI x axis); a ut
+ *           that is not finite gives axes that are not numbers. */
 KEST_API void init_gsm_(int *iyr, int *iday, double *ut, double *psi);
 
 /* The rotations: xin(3) in the first system, xout(3) in the second, same
@@ -275,15 +294,21 @@ KEST_API void gse_geo_(double *xin, double *xout);
  * Returned: xOUT(3)  double  position in sysaxesOUT
  * Failure:  a code outside 0-11: " sysaxesIN out of range !" or
  *           " sysaxesOUT out of range !" on standard output and KEST_FILL in
- *           xOUT. An input that is not finite or holds the fill value, a
- *           result that cannot be represented, a time outside 1901-2099 for
- *           a conversion that needs the sun, an RLL radius that no point of
- *           its latitude has: KEST_FILL in all three of xOUT.
- * Notes:    1. Equal codes copy xIN to xOUT, whatever their value.
- *           2. A conversion through GSM, SM, GEI, MAG, GSE or a
- *              heliospheric system sets the IGRF epoch of mid-year and the
- *              sun and axes of the time in the shared state, and prints the
- *              IGRF warning for a date after 2015 (once or twice a call). */
+ *           xOUT. Without a message, KEST_FILL in all three of xOUT for: a
+ *           component of xIN that is not finite or holds the fill value
+ *           (equal codes too); GSM, GSE, SM, GEI, HEE, HAE or HEEQ on either
+ *           side at a time whose sun is not known (a year outside 1901-2099,
+ *           a UT that is not finite or holds the fill value); an RLL radius
+ *           that no point of its latitude has; a result that cannot be
+ *           represented (GEO (1e300, 1e300, 1e300) to GDZ, SPH or RLL). A
+ *           finite rotation is kept (GEO 1e300 to GSM keeps its length).
+ *           GDZ, GEO, MAG, SPH and RLL convert among themselves for any year.
+ * Notes:    1. Equal codes copy xIN to xOUT (when it holds numbers).
+ *           2. A conversion through GSM, SM, GEI, GSE or a heliospheric
+ *              system sets the IGRF epoch of mid-year and the sun and axes
+ *              of the time in the shared state (MAG the epoch only), and
+ *              prints the IGRF warning for a date after 2015 (once or twice
+ *              a call). */
 KEST_API void coord_trans1_(int *sysaxesIN, int *sysaxesOUT, int *iyr, int *idoy,
                             double *UT, double *xIN, double *xOUT);
 
@@ -305,7 +330,10 @@ KEST_API void coord_trans_vec1_(int *ntime, int *sysaxesIN, int *sysaxesOUT,
  * Given:    iyr, idoy  int; UT  double  seconds of the day; xIN(3)  double
  *           Cartesian, Earth radii
  * Returned: xOUT(3)  double; psi  double  dipole tilt, radians (GSM pair)
- * Failure:  as coord_trans1_. */
+ * Failure:  KEST_FILL in xOUT for a component of xIN without a value or a
+ *           result that overflows; all but the MAG pair also at a time whose
+ *           sun is not known (as coord_trans1_), psi then KEST_FILL too and
+ *           no state set. The MAG pair converts for any year. */
 KEST_API void geo2gsm1_(int *iyr, int *idoy, double *UT, double *psi, double *xIN, double *xOUT);
 KEST_API void gsm2geo1_(int *iyr, int *idoy, double *UT, double *psi, double *xIN, double *xOUT);
 KEST_API void geo2gse1_(int *iyr, int *idoy, double *UT, double *xIN, double *xOUT);
@@ -346,7 +374,9 @@ KEST_API void gse_hee_(double *xIN, double *xOUT);
  * Given:    iyr, idoy  int; UT  double  seconds of the day
  * Given and returned: xIN(3)  double  (gse2hee1_, hee2gse1_: left in km)
  * Returned: xOUT(3)  double  AU (GSE: Earth radii)
- * Failure:  as coord_trans1_. */
+ * Failure:  a time whose sun is not known or a component of xIN without a
+ *           value: KEST_FILL in xOUT, xIN left as given; a result that
+ *           overflows: KEST_FILL. */
 KEST_API void gse2hee1_(int *iyr, int *idoy, double *UT, double *xIN, double *xOUT);
 KEST_API void hee2gse1_(int *iyr, int *idoy, double *UT, double *xIN, double *xOUT);
 KEST_API void hae2hee1_(int *iyr, int *idoy, double *UT, double *xIN, double *xOUT);

@@ -40,7 +40,9 @@ KEST_BEGIN_C
  *
  *   A time whose inputs lie outside the range gets KEST_FILL in its field
  *   and L outputs, without a message (a storm's Dst of -150 with kext 7 gives
- *   only fill values). The Kp-driven models use the Kp class of Kp x 10:
+ *   only fill values); for kext 8, 10, 11 and 12, which have no range, so
+ *   does an input they read that is not finite or holds the fill value. The
+ *   Kp-driven models use the Kp class of Kp x 10:
  *   Mead 1 up to 3, 2 below 20, 3 below 30, else 4; T87 short tail 8 classes
  *   at 7, 17, 20, 27, 37, 47, 53; T87 long tail 6 classes at 7, 17, 27, 37,
  *   47; T89 7 classes at 7, 17, 27, 37, 47, 57. Give Kp 2 as 20 (2- as 17,
@@ -100,11 +102,14 @@ KEST_BEGIN_C
  * Every core sets up the model state for its times (model selection, IGRF
  * epoch, sun and dipole axes, drivers); the last call decides what the bare
  * routines of this header (champ_, sksyst_, calcul_lstar_, the tracers)
- * compute. A time outside 1901-2099, a position code outside 0 to 8, a time
- * or position that is not finite or holds the fill value: KEST_FILL in every
- * output of the time. A date outside 1965-2015 prints the IGRF warning
- * (frame.h) at every call, once per year of the times given (or per renewal
- * of the epoch). */
+ * compute. A position code outside 0 to 8, a UT or position component that
+ * is not finite or holds the fill value: KEST_FILL in every output of the
+ * time. A year outside 1901-2099 has no sun: MLT is KEST_FILL, and so is
+ * every field and L output of the time with an external model (kext 1 to
+ * 12) or a position in GSM, GSE, SM or GEI; with kext 0 and a position in
+ * GDZ, GEO, MAG, SPH or RLL they are computed as in any year. A date outside
+ * 1965-2015 prints the IGRF warning (frame.h) at every call, once per year
+ * of the times given (or per renewal of the epoch). */
 
 /* ==== Field at a point =================================================== */
 
@@ -131,7 +136,8 @@ KEST_API void get_field1_(int *kext, int *options, int *sysaxes, int *iyr,
  * Given:    xGEO(3)  double  GEO, Earth radii
  * Returned: BxGEO(3)  double  GEO components, nT; Blocal  double  nT
  *           ifail  int  0, or -1 when the point is refused (outside the
- *           model's region, no finite field): BxGEO and Blocal not written
+ *           model's region, no finite field, the polar axis with options(5)
+ *           2 or 3): BxGEO and Blocal not written
  * Requires: a core's set-up for the time (get_field1_ for instance). */
 KEST_API void champ_(double *xGEO, double *BxGEO, double *Blocal, int *ifail);
 
@@ -157,7 +163,8 @@ KEST_API void champ_(double *xGEO, double *BxGEO, double *Blocal, int *ifail);
  *           xj(ntime)  double  second invariant I, Earth radii
  *           mlt(ntime)  double  magnetic local time, hours in [0, 24)
  * Failure:  inputs outside the model's range: KEST_FILL in lm, lstar, xj,
- *           blocal, bmin of the time (mlt still computed). A field line that
+ *           blocal, bmin of the time (mlt still computed). A bad position,
+ *           UT or year: as said above the field cores. A field line that
  *           leaves the model's region, does not close, or has |Lm| above 10:
  *           KEST_FILL in what could not be computed (L* first).
  * Notes:    1. Each time starts its drift shell from the shell of the time
@@ -197,7 +204,9 @@ KEST_API void make_lstar1_(int *ntime, int *kext, int *options, int *sysaxes,
  *           standard output and KEST_FILL in the first min(ntime, 100000)
  *           entries of every output. Inputs outside the model's range:
  *           KEST_FILL in the time's entries, MLT still computed. A mirror
- *           point not found: KEST_FILL in its four entries.
+ *           point not found (or a pitch angle without a value): KEST_FILL
+ *           in its four entries. A bad position, UT or year: as said above
+ *           the field cores.
  * Notes:    1. alpha 90 takes the point itself as the mirror point; every
  *              pitch angle starts its drift shell afresh. */
 KEST_API void make_lstar_shell_splitting1_(int *ntime, int *Nipa, int *kext,
@@ -226,7 +235,8 @@ KEST_API void lstar_phi1_(int *ntime, int *whichinv, int *options, int *iyr,
  * Given:    iyr, idoy  int; ut  double  seconds of the day
  *           xgeo(3)  double  GEO, Earth radii
  * Returned: mlt  double  hours in [0, 24)
- * Failure:  see the cases above: KEST_FILL. */
+ * Failure:  a year outside 1901-2099, a UT or component of xgeo that is not
+ *           finite or holds the fill value: KEST_FILL. */
 KEST_API void get_mlt1_(int *iyr, int *idoy, double *ut, double *xgeo,
                         double *mlt);
 
@@ -249,13 +259,14 @@ KEST_API void get_mlt1_(int *iyr, int *idoy, double *ut, double *xgeo,
  *           posit(3, 1000, 48)  double  GEO x, y, z of point k of line i,
  *                      Earth radii; in C double posit[48][1000][3]
  * Given and returned: ind(48)  int  points stored on line i; lines not
- *                      stored keep the caller's ind, Blocal and posit, so
- *                      set ind to 0 before the call
+ *                      stored keep the caller's ind, Blocal and posit (give
+ *                      ind zeros to tell them)
  * Failure:  inputs outside the model's range: Lm, Lstar, XJ, Bmin KEST_FILL,
  *           nothing stored. A line the search cannot close: Lstar KEST_FILL
  *           and the lines before it stored.
- * Notes:    1. Each call starts afresh: its result does not depend on
- *              earlier calls (an L* computed before it included). */
+ * Notes:    1. Each call starts afresh (it clears the drift-shell memory):
+ *              its result does not depend on earlier calls, an L* computed
+ *              before it included. */
 KEST_API void drift_shell1_(int *kext, int *options, int *sysaxes, int *iyr,
                             int *idoy, double *UT, double *x1, double *x2,
                             double *x3, double *maginput, double *Lm,
@@ -288,8 +299,9 @@ KEST_API void trace_field_line1_(int *kext, int *options, int *sysaxes,
  * Returned: Blocal  double  |B| at the point, nT
  *           Bmirr  double  |B| at the mirror point, nT
  *           xGEO(3)  double  GEO position of the mirror point, Earth radii
- * Failure:  inside the loss cone (mirror point below r = 1), alpha 0 or 180,
- *           no crossing within 999 steps: Bmirr and xGEO KEST_FILL. */
+ * Failure:  inside the loss cone (mirror point below r = 1), alpha 0 or 180
+ *           or without a value, no crossing within 999 steps: Bmirr and xGEO
+ *           KEST_FILL. */
 KEST_API void find_mirror_point1_(int *kext, int *options, int *sysaxes,
                                   int *iyr, int *idoy, double *UT, double *x1,
                                   double *x2, double *x3, double *alpha,
@@ -341,7 +353,9 @@ KEST_API void calcul_lstar_(int *t_resol, int *r_resol, double *lati,
                             double *bmin);
 
 /* trace_drift_shell_: the tracer of drift_shell1_ (same outputs, ind of
- * lines not stored as given). */
+ * lines not stored as given). Called directly it starts its search from the
+ * drift shell of the last L* computed, where drift_shell1_ starts afresh: a
+ * shell of another point can leave Lstar KEST_FILL. */
 KEST_API void trace_drift_shell_(double *lati, double *longi, double *alti,
                                  double *Lm, double *Lstar, double *XJ,
                                  double *Blocal, double *Bmin, double *posit,
@@ -370,7 +384,11 @@ KEST_API void loc_equator_(double *lati, double *longi, double *alti,
  *   make_lstar       -> make_lstar1_       (17: &ntime, &kext, options,
  *                       &sysaxes, iyr, idoy, ut, x1, x2, x3, maginput, lm,
  *                       lstar, blocal, bmin, xj, mlt)
- *   make_lstar_shell_splitting -> make_lstar_shell_splitting1_ (19)
+ *   make_lstar_shell_splitting -> make_lstar_shell_splitting1_ (19: &ntime,
+ *                       &Nipa, &kext, options, &sysaxes, iyr, idoy, UT, x1,
+ *                       x2, x3, alpha, maginput, Lm, Lstar, Bmirr, Bmin, XJ,
+ *                       MLT; alpha BEFORE maginput, Bmin BETWEEN Bmirr and
+ *                       XJ)
  *   lstar_phi        -> lstar_phi1_        (7)
  *   get_mlt          -> get_mlt1_          (5)
  *   drift_shell      -> drift_shell1_      (17)

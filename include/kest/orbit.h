@@ -13,7 +13,8 @@ KEST_BEGIN_C
  * SGP4 (WGS-84 constants) and writes a text file of positions.
  * Given:    runtype  int  0: each set from its epoch up to the epoch of the
  *                     next later set; the last set of the file is not
- *                     propagated (a file of one set gives an empty output);
+ *                     propagated (a file of one set gives an empty output:
+ *                     propagate one set with runtype 1);
  *                     a set whose epoch is not later than the one before is
  *                     passed over, with a note on standard output.
  *                     1: the first set only, over the window below.
@@ -31,34 +32,45 @@ KEST_BEGIN_C
  *           (degrees), F17.6 each. Times are start, start + step, ... to the
  *           end of the window, the end itself included when it lies on that
  *           grid; a zero start puts the first line one step after the epoch.
- *           A value too wide for its columns prints as asterisks.
+ *           A line at a time outside 1901-2099 (no sidereal time), or whose
+ *           state SGP4 gives as KEST_FILL, keeps its date, time and decimal
+ *           year and holds "-1.000000E+31" right-justified in each of its
+ *           three position fields. A value too wide for its columns prints
+ *           as asterisks.
  * Failure:  a runtype other than 0 or 1, or a start, stop or step that is
- *           not a finite number: a message on standard output, nothing
- *           written, the call returns. An SGP4 error prints "# Error in
- *           SGP4 .. " and the code on standard output and ends that set's
- *           lines; a set whose initialisation fails prints "# *** SGP4 Model
- *           Error ***" and the code (and on standard error the file and line
- *           of the set) and gets no line. A checksum (column 69) or a line-2
- *           satellite number that does not match is a warning on standard
- *           error.
+ *           not finite or holds the fill value: a message on standard
+ *           output, nothing written, the call returns. An SGP4 error prints
+ *           "# Error in SGP4 .. " and the code on standard output and ends
+ *           that set's lines. A set whose initialisation fails prints
+ *           "# *** SGP4 Model Error ***" and the code, and on standard error
+ *           a warning naming the file and the set's line; it gets no line,
+ *           except for code 5 (perigee below the surface), which is
+ *           propagated while its radius stays above the surface. A checksum
+ *           (column 69) or a line-2 satellite number that does not match is
+ *           a warning on standard error.
  *           The process stops with a message on standard error naming the
  *           file, line and columns (exit status 1) for: an element file that
  *           cannot be opened or read; a field that is not a number or out of
  *           range (epoch: a two-digit year and a day of year from 1.0 to below
  *           367.0; inclination 0 to 180, the other angles 0 to 360 degrees);
  *           a set's first line with 2 in column 1 or its second line with 1
- *           (a missing or doubled line); a set without its second line; an
- *           output file that cannot be written or is the element file; a name
- *           longer than 500 bytes; a window reaching outside the years 1 to
- *           9999; more than 100000000 lines in one call.
+ *           (a missing or doubled line); a column 1 that is neither a digit
+ *           nor blank (a name line); a set without its second line; an
+ *           output file that cannot be created (a directory: "cannot create
+ *           the output file", before any set is read) or written, or is the
+ *           element file; a name longer than 500 bytes; a window reaching
+ *           outside the years 1 to 9999; more than 100000000 lines in one
+ *           call.
  * Notes:    1. The element file format, and what is accepted (comments,
  *              blank lines, any line end): docs/formats.md.
  *           2. A new output name or a regular file (also one reached through
  *              a symbolic link, which stays) is written under a temporary
  *              name and renamed when the call completes: a call that stops
- *              leaves it as it was. A FIFO or device is written in place.
- *           3. Each line sets the frame's IGRF epoch and sun for its time
- *              (a date after 2015 prints the IGRF warning at every line). */
+ *              leaves it as it was. A FIFO or character device (/dev/stdout)
+ *              is written in place from its start.
+ *           3. Each line of the years 1901-2099 sets the frame's IGRF epoch
+ *              and sun for its time (a date after 2015 prints the IGRF
+ *              warning at every line). */
 KEST_API void sgp4_tle1_(int *runtype, double *startsfe, double *stopsfe,
                          double *deltasec, char *infile, int *infile_len,
                          char *outfile, int *outfile_len);
@@ -69,7 +81,9 @@ KEST_API void sgp4_tle1_(int *runtype, double *startsfe, double *stopsfe,
  *           first set only; other: every set; gravity_set  int  72, 721, 84;
  *           setcount, step  not read
  * Returned: start, stop  double  minutes from the set's epoch (mode 'Y')
- *           end_code  int  999 when no set is left (or no file is open) */
+ *           end_code  int  999 when no set is left to propagate (mode
+ *           'Y': the last set of the file is read and checked, not
+ *           initialised) or no file is open */
 KEST_API void twoline2rvsgp4_(int *setcount, char *run_mode, int *gravity_set,
                               double *start, double *stop, double *step,
                               int *end_code);
@@ -87,7 +101,8 @@ KEST_API void twoline2rvsgp4_(int *setcount, char *run_mode, int *gravity_set,
  *                     the time of the last row, iyr as a TWO-DIGIT year
  *                     (year - 1900, or - 2000 from 2000 on: 2006 comes back
  *                     as 6), while imin keeps the epoch minute: set them
- *                     again before the next call.
+ *                     again before the next call. Unchanged when no row is
+ *                     computed.
  *           e1, e2, e3, e4, e5, e6  double  the elements, in the set that
  *                     ele_opts(1) names (below); as given on return
  *           ele_opts(5)  int  1 the element set (1 to 5), 2 the kind of the
@@ -113,8 +128,7 @@ KEST_API void twoline2rvsgp4_(int *setcount, char *run_mode, int *gravity_set,
  *               e4 right ascension of the ascending node, e5 fifth, e6 sixth
  *   2 classical e1 semi-major axis (Earth radii of 6378.137 km),
  *               e2 eccentricity, e3 inclination, e4 node, e5, e6
- *   3 state     e1-e3 position km, e4-e6 velocity km/s, GEI (the osculating
- *               elements of the state are taken as mean elements)
+ *   3 state     e1-e3 position km, e4-e6 velocity km/s, GEI (note 1)
  *   4 solar     e1 inclination, e2 perigee height, e3 apogee height,
  *               e4 local time of apogee (h), e5 local time a quarter turn
  *               past the ascending node (h; the node lies at about e5 - 6 h),
@@ -126,15 +140,22 @@ KEST_API void twoline2rvsgp4_(int *setcount, char *run_mode, int *gravity_set,
  * epoch), 2 true anomaly, 3 argument of latitude, 4 true longitude, 5 mean
  * anomaly.
  * Failure:  a set or kind out of range: its message line, the elements
- *           propagated as they stand. A start, stop or step that is not a
- *           number: a message, no row written. Rows after an SGP4 error,
- *           and from a row outside the years 1 to 9999 on: KEST_FILL in UT,
- *           x1, x2, x3 and 0 in OUTYEAR and OUTDOY. A row outside 1901-2099
- *           in a system that needs the sun: KEST_FILL in x1, x2, x3.
+ *           propagated as they stand. A start, stop or step that is not
+ *           finite or holds the fill value: a message, no row written. An
+ *           element (as given) or epoch seconds without a value, or an epoch
+ *           that is no date of the years 1 to 9999: a message, and every row
+ *           of the window KEST_FILL in UT, x1, x2, x3 with 0 in OUTYEAR and
+ *           OUTDOY; so are the rows after an SGP4 error, and from a row
+ *           outside the years 1 to 9999 on. A row outside 1901-2099 has no
+ *           sidereal time: KEST_FILL in x1, x2, x3 for every sysaxesOUT but
+ *           GEI, the system SGP4 gives.
  * Notes:    1. The elements are SGP4 mean elements. The propagator gets the
  *              mean motion of the semi-major axis with its WGS-84 constants,
  *              n = ke a^-1.5 radians per minute (a in Earth radii of
- *              6378.137 km); no drag.
+ *              6378.137 km); no drag. A state vector's osculating elements
+ *              are taken as mean ones, so the orbit propagated misses the
+ *              state by the model's short-period terms (a few km at 700
+ *              km).
  *           2. Every conversion step prints a trace line on standard output.
  *           3. Cost: a few microseconds a row (docs/limits.md for resonant
  *              deep-space orbits). */
@@ -154,8 +175,10 @@ KEST_API void sgp4_ele1_(int *sysaxesOUT, int *iyr, int *imon, int *iday,
  * Returned: rows(10, 100000)  double  row j: day, month, year, hour, minute,
  *           seconds, decimal year, x1, x2, x3; in C
  *           double rows[KEST_MAX_TIMES][10]
- * Failure:  as sgp4_ele1_, except that rows after an error or outside the
- *           years 1 to 9999 are not written. */
+ * Failure:  a start, stop, step or element without a value, or an epoch
+ *           that is no date of the years 1 to 9999: a message, no row
+ *           written. Otherwise as sgp4_ele1_, except that rows after an
+ *           error or outside the years 1 to 9999 are not written. */
 KEST_API void sgp4_orb1_(int *iyr, int *imon, int *iday, int *ihr, int *imin,
                          double *sec, double *e1, double *e2, double *e3,
                          double *e4, double *e5, double *e6, double *startsfe,
@@ -166,10 +189,12 @@ KEST_API void sgp4_orb1_(int *iyr, int *imon, int *iday, int *ihr, int *imin,
  * the kinds in ele_opts (angles in degrees; jd the Julian date of the
  * epoch):
  *   classical2veska_  classical (set 2) to veska (set 1)
- *   mean2classical_   mean motion to semi-major axis (Kepler's third law)
+ *   mean2classical_   mean motion to semi-major axis (Kepler's third law);
+ *                     a mean motion of 0 or below gives e1 = KEST_FILL
  *   rv2classical_     state vector to classical (argument of perigee, mean
  *                     anomaly); prints two trace lines
- *   solar2classical_  solar set to classical
+ *   solar2classical_  solar set to classical; a jd that is not finite or
+ *                     holds the fill value gives the node KEST_FILL
  *   fifthelement_     longitude of perigee to argument of perigee
  *   sixthelement_     time of perigee, true anomaly, argument of latitude or
  *                     true longitude to mean anomaly
@@ -207,8 +232,11 @@ KEST_API void meananom_(double *ecc, double *nu, double *m);
  *           anomaly, argument of latitude, true longitude, longitude of
  *           perigee, radians
  * Failure:  an angle the orbit type does not define is 999999.1; with no
- *           orbit plane all eleven outputs are 999999.1. The mean anomaly of
- *           an inbound hyperbolic state is 999999.9. */
+ *           orbit plane all eleven outputs are 999999.1. The mean anomaly m
+ *           of an open orbit (ecc >= 1) before perigee is 999999.9. A
+ *           component of r or v that is not finite or holds the fill value,
+ *           or elements that overflow (components beyond about 1e150):
+ *           KEST_FILL in all eleven. */
 KEST_API void rv2coe_(double *r, double *v, double *p, double *a, double *ecc,
                       double *incl, double *omega, double *argp, double *nu,
                       double *m, double *arglat, double *truelon,

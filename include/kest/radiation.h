@@ -31,9 +31,10 @@ KEST_BEGIN_C
  * ntime   number of points, 0 to KEST_MAX_TIMES.
  *
  * A flux without a value is KEST_FILL: a point outside the maps (AE8/AP8 L
- * outside 1.2-11 for electrons, 1.17-7 for protons), a flux of 0 (no flux),
- * an energy that is not positive (AE8/AP8 extrapolate above their highest
- * energy, 7 MeV for electrons, 400 MeV for protons). The differential and
+ * outside 1.2-11 for electrons, 1.17-7 for protons), an L or B/B0 that is
+ * not finite or holds the fill value, a flux of 0 (no flux), an energy that
+ * is not positive (AE8/AP8 extrapolate above their highest energy, 7 MeV
+ * for electrons, 400 MeV for protons). The differential and
  * band fluxes are differences of the maps' integral fluxes: where the
  * interpolated integral flux does not fall with energy (at the edges of the
  * belts) the entry is KEST_FILL (docs/limits.md).
@@ -47,7 +48,8 @@ KEST_BEGIN_C
  *           the field line); a value below 1 is raised to 1 in the array
  * Returned: flux(100000, 25)  double  as above
  * Failure:  whichm outside 1 to 4 or whatf outside 1 to 3: every entry
- *           KEST_FILL, nothing printed. */
+ *           KEST_FILL, nothing printed.
+ * Notes:    1. Mind the order of the arguments: BBo comes before Lm. */
 KEST_API void get_ae8_ap8_flux_(int *ntime, int *whichm, int *whatf, int *Nene,
                                 double *energy, double *BBo, double *Lm,
                                 double *flux);
@@ -61,6 +63,11 @@ KEST_API void get_ae8_ap8_flux_(int *ntime, int *whichm, int *whatf, int *Nene,
  * Given and returned: whichm, whatf  int  a value out of range is replaced
  *                    by 1 in the caller's variable after a warning
  * Returned: flux(100000, 25)  double  as above
+ * Failure:  KEST_FILL in the fluxes of a point with a position code outside
+ *           0 to 8, a position component that is not finite or holds the
+ *           fill value, a GSM, GSE, SM or GEI position whose year lies
+ *           outside 1901-2099 or whose UT has no value (other systems do not
+ *           read the time), or a point the field model refuses.
  * Notes:    1. L is Lm and B/B0 the local over the minimum field, traced in
  *              the maps' own field model: Jensen-Cain 1960 (GSFC 12/66 for
  *              AP8 MAX), no external field, whatever the date.
@@ -83,10 +90,12 @@ KEST_API void fly_in_nasa_aeap1_(int *ntime, int *sysaxes, int *whichm,
  *             directory must end in "/"); it ends at a NUL if one comes first
  *   path_len  int    number of bytes of path, 0 to KEST_MAX_NAME (500); out
  *             of range: one message line, every flux KEST_FILL, no file read
- * A table that is missing or broken (a short file or record, a field that is
- * not a number, a value too large for the flux sums, a path that is not a
- * regular file) stops the process with a message on standard error naming
- * the file, record and field (exit status 1). */
+ * A table is read up to the last record its model needs; what follows is
+ * not read. A table that is missing or broken (a path that is not a regular
+ * file, a short file or record, characters beyond the fields or in a
+ * separator column, a field that is not a number, a value that underflows
+ * or is too large for the flux sums) stops the process with a message on
+ * standard error naming the file, record and field (exit status 1). */
 
 /* get_crres_flux_: CRRES flux of points given by L and B/B0.
  * Given:    ntime, whichm (1 to 10), whatf, Nene, energy  as above
@@ -99,7 +108,9 @@ KEST_API void fly_in_nasa_aeap1_(int *ntime, int *sysaxes, int *whichm,
  *           a result of 0 or below; every entry for whichm outside 1 to 10
  *           or whatf outside 1 to 3 (no table read).
  * Notes:    1. No interpolation in L or B/B0: a point takes its cell's
- *              values. */
+ *              values (a B/B0 below 1 the first cell's).
+ *           2. Table values of 0 or below mark no flux: no interpolated
+ *              flux, and 0 in the band and integral sums. */
 KEST_API void get_crres_flux_(int *ntime, int *whichm, int *whatf, int *Nene,
                               double *energy, double *BBo, double *Lm,
                               double *Ap15, double *flux, char *path,
@@ -112,9 +123,11 @@ KEST_API void get_crres_flux_(int *ntime, int *whichm, int *whatf, int *Nene,
  * Given and returned: whichm (1 to 5), whatf  int  replaced by 1 after a
  *           warning when out of range
  * Returned: flux(100000, 25)  double  as above
+ * Failure:  as fly_in_nasa_aeap1_.
  * Notes:    1. L and B/B0 are traced in the eccentric tilted dipole of the
- *              1985.5 IGRF epoch with the Olson-Pfitzer quiet model, the
- *              field the tables were made in. */
+ *              1985.5 IGRF epoch with the Olson-Pfitzer quiet model at the
+ *              dipole tilt of mid-1985 (day 182) for every point, the field
+ *              the tables were made in. */
 KEST_API void fly_in_afrl_crres1_(int *ntime, int *sysaxes, int *whichm,
                                   int *whatf, int *Nene, double *energy,
                                   int *iyr, int *idoy, double *UT, double *x1,
@@ -154,8 +167,9 @@ KEST_API void fly_in_ruk1_(int *launch_year, int *duration, int *whichm, int *wh
 /* fly_in_meo_gnss1_: electrons in medium Earth (GNSS) orbit.
  * whichm: 1 MEO-V1 (0.28 to 1.12 MeV), 2 MEO-V2 (0.28 to 2.24 MeV). A
  * differential flux (whatf 1) within 0.01 MeV of either end, the end itself
- * excepted, is KEST_FILL. Nene 0 with version 2 gives 7 entries; for whatf 2
- * the seventh band has no upper edge and is KEST_FILL. */
+ * excepted, is KEST_FILL. Nene 0 gives the table energies: 5 for version 1
+ * (4 bands for whatf 2), 7 for version 2, whose seventh band for whatf 2
+ * has no upper edge and is KEST_FILL. */
 KEST_API void fly_in_meo_gnss1_(int *launch_year, int *duration, int *whichm, int *whatf,
                                 int *Nene, double *energy, double *Lower_flux,
                                 double *Mean_flux, double *Upper_flux);
