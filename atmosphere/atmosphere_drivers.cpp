@@ -55,10 +55,10 @@ bool accepted(const DriverSpec& g, bool history, double ut, double alt, double l
 // range (a flux or Ap of thousands, an altitude far below the ground)
 // overflow the expansions or carry the profiles past their domain. Within the
 // range this leaves every computed point alone but one family, of the models
-// themselves: in the strongest storms (Ap above about 220) poleward of about
-// 55 degrees the lower-thermosphere temperature spline (NRLMSISE-00, rarely
-// MSISE-90) can pass through infinity to negative values, and points between
-// about 109 and 121 km fail here.
+// themselves: in the strongest storms (a daily Ap above about 230 at F10.7
+// 150) poleward of about 55 degrees the lower-thermosphere temperature
+// spline (NRLMSISE-00, rarely MSISE-90) can pass through infinity to
+// negative values, and points between about 109 and 121 km fail here.
 bool sound(int n_dens, const double* d, const double* t) {
   // Each test is false for not-a-number as well.
   constexpr double kMax = std::numeric_limits<double>::max();

@@ -217,8 +217,8 @@ void refuse_same_file(const std::string& in_name, const std::string& out_name) {
 //           element file named as the output file, a name longer than 500
 //           bytes, a window reaching outside the years 1 to 9999, or more
 //           than 1e8 lines in one call stop the process with a message on
-//           standard error (exit status 1); the output name is then left as
-//           it was before the call.
+//           standard error (exit status 1); an output that is a new name or
+//           a regular file is then left as it was before the call.
 // Notes:    1. A zero start writes the first line one step after the epoch; a
 //              nonzero start is itself the first time. Times are start + k
 //              step up to the end of the window, the end itself included when
@@ -235,8 +235,12 @@ void refuse_same_file(const std::string& in_name, const std::string& out_name) {
 //              the sun routines give no sidereal time, holds its date and time
 //              and the fill value in altitude, latitude and longitude, written
 //              "-1.000000E+31" right-justified in each 17-column field.
-//           5. The output is written under a temporary name beside the output
-//              name and renamed onto it when the call completes.
+//           5. A new output name or a regular file (also one reached through
+//              symbolic links, which stay) is written under a temporary name
+//              beside it and renamed onto it when the call completes; a FIFO,
+//              a character device or another file that is not regular is
+//              written in place from its start, and keeps what reached it
+//              before a stop. A directory is refused before anything is read.
 extern "C" void sgp4_tle1_(int* runtype, double* startsfe, double* stopsfe, double* deltasec,
                            char* infile, int* infile_len, char* outfile, int* outfile_len) {
   // The input layer: the run type, then the window. A start, stop or step
