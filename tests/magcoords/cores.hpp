@@ -45,6 +45,21 @@ inline Point inner_point() {
   return p;
 }
 
+// The time iyr, idoy, ut (s) at a geodetic point (altitude km, latitude and
+// longitude, degrees) with external model kext, IGRF, L* wanted.
+inline Point geodetic_point(int kext, int iyr, int idoy, double ut, double alt, double lat, double lon) {
+  Point p;
+  p.kext = kext;
+  p.sysaxes = 0;
+  p.iyr = iyr;
+  p.idoy = idoy;
+  p.ut = ut;
+  p.x[0] = alt;
+  p.x[1] = lat;
+  p.x[2] = lon;
+  return p;
+}
+
 // |B| at a GEO point for the time and model of p.
 inline double field_at(Point p, const double* xgeo) {
   p.sysaxes = 1;

@@ -281,15 +281,7 @@ TEST(CalculLstar, ReferenceValues) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.where);
-    mc_test::Point p;
-    p.kext = r.kext;
-    p.sysaxes = 0;
-    p.iyr = r.iyr;
-    p.idoy = r.idoy;
-    p.ut = r.ut;
-    p.x[0] = r.alt;
-    p.x[1] = r.lat;
-    p.x[2] = r.lon;
+    mc_test::Point p = mc_test::geodetic_point(r.kext, r.iyr, r.idoy, r.ut, r.alt, r.lat, r.lon);
     mc_test::LstarPoint o;
     o.run(p);
     mc_test::expect_rel(o.lm, r.lm, 1e-9, "Lm");
