@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "extfield/alexeev2000.hpp"
+#include "extfield/tsyganenko01.hpp"
 #include "kest/frame.h"
 #include "kest/magcoords.h"
 #include "magcoords/magcoords_state.hpp"
@@ -90,12 +91,19 @@ inline void expect_published_table(const std::string& file, const double* table,
   }
 }
 
-// A field against reference values, each component within rel |want|.
-inline void expect_field(const Vec& got, const double (&want)[3], double rel) {
+// A field against reference values, each component within rel |want|; what
+// names the case in a failure.
+inline void expect_field(const double* got, const double* want, double rel, const std::string& what = "") {
   const double tol = rel * std::sqrt(want[0] * want[0] + want[1] * want[1] + want[2] * want[2]);
-  EXPECT_NEAR(got.x, want[0], tol);
-  EXPECT_NEAR(got.y, want[1], tol);
-  EXPECT_NEAR(got.z, want[2], tol);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], tol) << what << " component " << k;
+}
+inline void expect_field(const Vec& got, const double* want, double rel, const std::string& what = "") {
+  const double g[3] = {got.x, got.y, got.z};
+  expect_field(g, want, rel, what);
+}
+inline void expect_field(const kest::t01::Vec3& got, const double* want, double rel, const std::string& what = "") {
+  const double g[3] = {got.x, got.y, got.z};
+  expect_field(g, want, rel, what);
 }
 
 // One get_field call at a point given in the model frame (sysaxes 2 GSM or 4
