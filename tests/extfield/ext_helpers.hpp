@@ -1,7 +1,7 @@
 // Shared helpers of the external-model tests: a field vector, the one
 // finite-difference code (Jacobian, divergence, curl), the numbers of a
-// published table in data/, and the external field as the field entry
-// delivers it.
+// published table in data/, the models at a point, the check against
+// reference values, and the external field as the field entry delivers it.
 #ifndef KEST_TESTS_EXTFIELD_EXT_HELPERS_HPP
 #define KEST_TESTS_EXTFIELD_EXT_HELPERS_HPP
 
@@ -17,6 +17,7 @@
 
 #include "extfield/alexeev2000.hpp"
 #include "extfield/tsyganenko01.hpp"
+#include "kest/extfield.h"
 #include "kest/frame.h"
 #include "kest/magcoords.h"
 #include "magcoords/magcoords_state.hpp"
@@ -89,6 +90,59 @@ inline void expect_published_table(const std::string& file, const double* table,
     const double want = i + 1 == float_entry ? static_cast<double>(static_cast<float>(v[i])) : v[i];
     EXPECT_EQ(table[i], want) << file << " entry " << i + 1;
   }
+}
+
+// The models at a point (Earth radii; SM for Mead and Olson-Pfitzer, GSM for
+// the others), each with the tilt it reads set first: Mead and Tsyganenko
+// 1987 (long and short tail) and 1989 for Kp class iopt at tilt degrees,
+// Olson-Pfitzer 1977 quiet at tilt degrees, Olson-Pfitzer 1988 for density
+// (cm^-3), speed (km/s) and Dst (nT), and the centred dipole at tilt psi
+// (radians). Field in nT.
+inline Vec mead(int iopt, double tilt, double x, double y, double z) {
+  kest::dip_ang.tilt = tilt;
+  Vec b{};
+  mead_(&x, &y, &z, &iopt, &b.x, &b.y, &b.z);
+  return b;
+}
+
+inline Vec t87l(int iopt, double tilt, double x, double y, double z) {
+  kest::dip_ang.tilt = tilt;
+  Vec b{};
+  tsy87l_(&iopt, &x, &y, &z, &b.x, &b.y, &b.z);
+  return b;
+}
+
+inline Vec t87s(int iopt, double tilt, double x, double y, double z) {
+  kest::dip_ang.tilt = tilt;
+  Vec b{};
+  tsy87s_(&iopt, &x, &y, &z, &b.x, &b.y, &b.z);
+  return b;
+}
+
+inline Vec t89(int iopt, double tilt, double x, double y, double z) {
+  kest::dip_ang.tilt = tilt;
+  Vec b{};
+  t89c_(&iopt, &x, &y, &z, &b.x, &b.y, &b.z);
+  return b;
+}
+
+inline Vec op77(double tilt, double x, double y, double z) {
+  kest::dip_ang.tilt = tilt;
+  Vec b{};
+  bxyzmu_(&x, &y, &z, &b.x, &b.y, &b.z);
+  return b;
+}
+
+inline Vec op88(double dens, double vel, double dst, double x, double y, double z) {
+  Vec b{};
+  bdyn_(&dens, &vel, &dst, &x, &y, &z, &b.x, &b.y, &b.z);
+  return b;
+}
+
+inline Vec dip(double psi, double x, double y, double z) {
+  Vec b{};
+  dipole_(&psi, &x, &y, &z, &b.x, &b.y, &b.z);
+  return b;
 }
 
 // A field against reference values, each component within rel |want|; what
