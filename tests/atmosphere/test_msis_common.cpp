@@ -26,7 +26,7 @@ namespace {
 
 using Globe = double (*)(double*, double*, double*, double*, double*, double*, double*, double*,
                          double*);
-using Setter = void (*)(double*);
+using msistest::Setter;
 
 struct Gen {
   const char* name;

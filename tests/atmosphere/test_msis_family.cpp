@@ -22,8 +22,7 @@
 
 namespace {
 
-using Model = void (*)(int*, double*, double*, double*, double*, double*, double*, double*,
-                       double*, int*, double*, double*);
+using msistest::Model;
 
 struct Case {
   const char* name;

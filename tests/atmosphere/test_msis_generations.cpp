@@ -28,9 +28,8 @@ using msistest::run;
 
 namespace {
 
-using Model = void (*)(int*, double*, double*, double*, double*, double*, double*, double*,
-                       double*, int*, double*, double*);
-using Setter = void (*)(double*);
+using msistest::Model;
+using msistest::Setter;
 
 // k / (1 amu) in the units of the profiles, km cm s^-2 K^-1, as the models
 // hold it (8314.46 J kg^-1 K^-1 rounded to four figures).

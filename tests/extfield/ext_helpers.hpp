@@ -1,7 +1,7 @@
 // Shared helpers of the external-model tests: a field vector, the one
 // finite-difference code (Jacobian, divergence, curl), the numbers of a
-// published table in data/, and the external field as the field entry
-// delivers it.
+// published table in data/, the models at a point, the check against
+// reference values, and the external field as the field entry delivers it.
 #ifndef KEST_TESTS_EXTFIELD_EXT_HELPERS_HPP
 #define KEST_TESTS_EXTFIELD_EXT_HELPERS_HPP
 
@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "extfield/alexeev2000.hpp"
+#include "extfield/tsyganenko01.hpp"
+#include "kest/extfield.h"
 #include "kest/frame.h"
 #include "kest/magcoords.h"
 #include "magcoords/magcoords_state.hpp"
@@ -90,12 +92,72 @@ inline void expect_published_table(const std::string& file, const double* table,
   }
 }
 
-// A field against reference values, each component within rel |want|.
-inline void expect_field(const Vec& got, const double (&want)[3], double rel) {
+// The models at a point (Earth radii; SM for Mead and Olson-Pfitzer, GSM for
+// the others), each with the tilt it reads set first: Mead and Tsyganenko
+// 1987 (long and short tail) and 1989 for Kp class iopt at tilt degrees,
+// Olson-Pfitzer 1977 quiet at tilt degrees, Olson-Pfitzer 1988 for density
+// (cm^-3), speed (km/s) and Dst (nT), and the centred dipole at tilt psi
+// (radians). Field in nT.
+inline Vec mead(int iopt, double tilt, double x, double y, double z) {
+  kest::dip_ang.tilt = tilt;
+  Vec b{};
+  mead_(&x, &y, &z, &iopt, &b.x, &b.y, &b.z);
+  return b;
+}
+
+inline Vec t87l(int iopt, double tilt, double x, double y, double z) {
+  kest::dip_ang.tilt = tilt;
+  Vec b{};
+  tsy87l_(&iopt, &x, &y, &z, &b.x, &b.y, &b.z);
+  return b;
+}
+
+inline Vec t87s(int iopt, double tilt, double x, double y, double z) {
+  kest::dip_ang.tilt = tilt;
+  Vec b{};
+  tsy87s_(&iopt, &x, &y, &z, &b.x, &b.y, &b.z);
+  return b;
+}
+
+inline Vec t89(int iopt, double tilt, double x, double y, double z) {
+  kest::dip_ang.tilt = tilt;
+  Vec b{};
+  t89c_(&iopt, &x, &y, &z, &b.x, &b.y, &b.z);
+  return b;
+}
+
+inline Vec op77(double tilt, double x, double y, double z) {
+  kest::dip_ang.tilt = tilt;
+  Vec b{};
+  bxyzmu_(&x, &y, &z, &b.x, &b.y, &b.z);
+  return b;
+}
+
+inline Vec op88(double dens, double vel, double dst, double x, double y, double z) {
+  Vec b{};
+  bdyn_(&dens, &vel, &dst, &x, &y, &z, &b.x, &b.y, &b.z);
+  return b;
+}
+
+inline Vec dip(double psi, double x, double y, double z) {
+  Vec b{};
+  dipole_(&psi, &x, &y, &z, &b.x, &b.y, &b.z);
+  return b;
+}
+
+// A field against reference values, each component within rel |want|; what
+// names the case in a failure.
+inline void expect_field(const double* got, const double* want, double rel, const std::string& what = "") {
   const double tol = rel * std::sqrt(want[0] * want[0] + want[1] * want[1] + want[2] * want[2]);
-  EXPECT_NEAR(got.x, want[0], tol);
-  EXPECT_NEAR(got.y, want[1], tol);
-  EXPECT_NEAR(got.z, want[2], tol);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], tol) << what << " component " << k;
+}
+inline void expect_field(const Vec& got, const double* want, double rel, const std::string& what = "") {
+  const double g[3] = {got.x, got.y, got.z};
+  expect_field(g, want, rel, what);
+}
+inline void expect_field(const kest::t01::Vec3& got, const double* want, double rel, const std::string& what = "") {
+  const double g[3] = {got.x, got.y, got.z};
+  expect_field(g, want, rel, what);
 }
 
 // One get_field call at a point given in the model frame (sysaxes 2 GSM or 4

@@ -5,20 +5,14 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "ext_helpers.hpp"
 #include "fresh_process.hpp"
 #include "kest/extfield.h"
 
 namespace {
 
-struct Vec {
-  double x, y, z;
-};
-
-Vec dip(double psi, double x, double y, double z) {
-  Vec b{};
-  dipole_(&psi, &x, &y, &z, &b.x, &b.y, &b.z);
-  return b;
-}
+using ext_test::dip;
+using ext_test::Vec;
 
 // Untilted dipole: on the equator B = +M/r^3 along z (northward), on the axis
 // B = -2M/r^3 along z, M = 30574 nT Re^3.

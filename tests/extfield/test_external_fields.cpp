@@ -33,44 +33,19 @@
 
 namespace {
 
+using ext_test::dip;
 using ext_test::Field;
+using ext_test::mead;
 using ext_test::norm;
+using ext_test::op77;
+using ext_test::op88;
+using ext_test::t89;
 using ext_test::Vec;
 
 // ---- The models at a point ------------------------------------------------
 
-Vec mead(int iopt, double tilt, double x, double y, double z) {
-  kest::dip_ang.tilt = tilt;
-  Vec b{};
-  mead_(&x, &y, &z, &iopt, &b.x, &b.y, &b.z);
-  return b;
-}
-
-Vec op77(double tilt, double x, double y, double z) {
-  kest::dip_ang.tilt = tilt;
-  Vec b{};
-  bxyzmu_(&x, &y, &z, &b.x, &b.y, &b.z);
-  return b;
-}
-
-Vec op88(double dens, double vel, double dst, double x, double y, double z) {
-  Vec b{};
-  bdyn_(&dens, &vel, &dst, &x, &y, &z, &b.x, &b.y, &b.z);
-  return b;
-}
-
 Vec t87(bool long_tail, int iopt, double tilt, double x, double y, double z) {
-  kest::dip_ang.tilt = tilt;
-  Vec b{};
-  (long_tail ? tsy87l_ : tsy87s_)(&iopt, &x, &y, &z, &b.x, &b.y, &b.z);
-  return b;
-}
-
-Vec t89(int iopt, double tilt, double x, double y, double z) {
-  kest::dip_ang.tilt = tilt;
-  Vec b{};
-  t89c_(&iopt, &x, &y, &z, &b.x, &b.y, &b.z);
-  return b;
+  return (long_tail ? ext_test::t87l : ext_test::t87s)(iopt, tilt, x, y, z);
 }
 
 // Ostapenko-Maltsev 1997 with the amplitudes of the drivers and the sine of
@@ -106,12 +81,6 @@ Vec t04(const std::array<double, 10>& parmod, double tilt, double x, double y, d
   std::copy(parmod.begin(), parmod.end(), p);
   Vec b{};
   t04_s_(p, &x, &y, &z, &b.x, &b.y, &b.z);
-  return b;
-}
-
-Vec dip(double psi, double x, double y, double z) {
-  Vec b{};
-  dipole_(&psi, &x, &y, &z, &b.x, &b.y, &b.z);
   return b;
 }
 

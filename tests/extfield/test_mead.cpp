@@ -13,14 +13,8 @@
 
 namespace {
 
+using ext_test::mead;
 using ext_test::Vec;
-
-Vec mead(int iopt, double tilt, double x, double y, double z) {
-  kest::dip_ang.tilt = tilt;
-  Vec b{};
-  mead_(&x, &y, &z, &iopt, &b.x, &b.y, &b.z);
-  return b;
-}
 
 // At the origin the field is (a3 T, 0, c1): the constant of Bz per class and,
 // with a tilt of 10 degrees (T = 1), the constant a3 of Bx.

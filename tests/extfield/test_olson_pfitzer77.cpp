@@ -12,14 +12,8 @@
 
 namespace {
 
+using ext_test::op77;
 using ext_test::Vec;
-
-Vec op(double tilt, double x, double y, double z) {
-  kest::dip_ang.tilt = tilt;
-  Vec b{};
-  bxyzmu_(&x, &y, &z, &b.x, &b.y, &b.z);
-  return b;
-}
 
 namespace t = kest::op77;
 
@@ -105,11 +99,11 @@ TEST(OlsonPfitzer77Tables, PublishedValuesInTermOrder) {
 // side (-18.537 and +11.275 nT, from tests/reference/extfield/
 // classic_models.py, which evaluates the published tables).
 TEST(OlsonPfitzer77, TellingValuesAtTiltZero) {
-  const Vec night = op(0.0, -6.6, 0.0, 0.0);
+  const Vec night = op77(0.0, -6.6, 0.0, 0.0);
   EXPECT_NEAR(night.z, -18.537, 6e-4);
   EXPECT_EQ(night.x, 0.0);
   EXPECT_EQ(night.y, 0.0);
-  const Vec day = op(0.0, 6.6, 0.0, 0.0);
+  const Vec day = op77(0.0, 6.6, 0.0, 0.0);
   EXPECT_NEAR(day.z, 11.275, 6e-4);
   EXPECT_EQ(day.x, 0.0);
   EXPECT_EQ(day.y, 0.0);
@@ -133,26 +127,26 @@ TEST(OlsonPfitzer77, ReferenceValues) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(testing::Message() << "at " << r.x << " " << r.y << " " << r.z << " tilt " << r.tilt);
-    ext_test::expect_field(op(r.tilt, r.x, r.y, r.z), r.b, 1e-11);
+    ext_test::expect_field(op77(r.tilt, r.x, r.y, r.z), r.b, 1e-11);
   }
 }
 
 // Region edges: r = 15 exactly is computed, beyond it the field is zero; at
 // r = 2 exactly the ramp is zero, inside it the field is zero.
 TEST(OlsonPfitzer77, RegionEdges) {
-  const Vec at15 = op(12.0, 9.0, 12.0, 0.0);  // 81 + 144 = 225 exactly
+  const Vec at15 = op77(12.0, 9.0, 12.0, 0.0);  // 81 + 144 = 225 exactly
   EXPECT_NE(at15.z, 0.0);
   EXPECT_NE(at15.y, 0.0);
   const double outside[][3] = {{15.000001, 0.0, 0.0}, {-9.0, 12.0, 0.1}, {30.0, -2.0, 5.0}};
   for (const auto& p : outside) {
-    const Vec b = op(12.0, p[0], p[1], p[2]);
+    const Vec b = op77(12.0, p[0], p[1], p[2]);
     EXPECT_EQ(b.x, 0.0);
     EXPECT_EQ(b.y, 0.0);
     EXPECT_EQ(b.z, 0.0);
   }
   const double inside[][3] = {{2.0, 0.0, 0.0}, {0.0, 0.0, -2.0}, {1.2, -0.9, 0.4}, {0.0, 1.999, 0.0}};
   for (const auto& p : inside) {
-    const Vec b = op(-20.0, p[0], p[1], p[2]);
+    const Vec b = op77(-20.0, p[0], p[1], p[2]);
     EXPECT_EQ(b.x, 0.0);
     EXPECT_EQ(b.y, 0.0);
     EXPECT_EQ(b.z, 0.0);
@@ -165,7 +159,7 @@ TEST(OlsonPfitzer77, RegionEdges) {
 // field joins the unramped field continuously.
 TEST(OlsonPfitzer77, InnerRamp) {
   const double u[3] = {0.48, -0.6, 0.64};  // unit vector
-  auto at = [&](double r) { return op(17.0, r * u[0], r * u[1], r * u[2]); };
+  auto at = [&](double r) { return op77(17.0, r * u[0], r * u[1], r * u[2]); };
   const double r1 = 2.001, r2 = 2.002;
   const Vec b1 = at(r1), b2 = at(r2);
   const double want = (r1 * r1 - 4.0) / (r2 * r2 - 4.0);

@@ -14,13 +14,8 @@
 
 namespace {
 
+using ext_test::op88;
 using ext_test::Vec;
-
-Vec dyn(double dens, double vel, double dst, double x, double y, double z) {
-  Vec b{};
-  bdyn_(&dens, &vel, &dst, &x, &y, &z, &b.x, &b.y, &b.z);
-  return b;
-}
 
 using System = void (*)(double*, double*);
 Vec sys(System f, double x, double y, double z) {
@@ -113,13 +108,13 @@ TEST(OlsonPfitzer88, StandoffAndRingStrength) {
   EXPECT_NEAR(stdoff_(&v2, &n2), 98.0 / std::pow(300.0 * 300.0 * 20.0, 1.0 / 6.0), 1e-12);
 
   const double p[3] = {-5.3, 2.2, 1.7};
-  const Vec b = dyn(dens, vel, 0.0, p[0], p[1], p[2]);
+  const Vec b = op88(dens, vel, 0.0, p[0], p[1], p[2]);
   const Vec m = sys(bfmagp_, p[0], p[1], p[2]), t = sys(bftail_, p[0], p[1], p[2]), r = sys(bfring_, p[0], p[1], p[2]);
   EXPECT_NEAR(b.x, m.x + t.x + r.x, 1e-11);
   EXPECT_NEAR(b.y, m.y + t.y + r.y, 1e-11);
   EXPECT_NEAR(b.z, m.z + t.z + r.z, 1e-11);
-  const Vec lower = dyn(12.0, 420.0, -30.0, p[0], p[1], p[2]);
-  const Vec upper = dyn(12.0, 420.0, -20.0, p[0], p[1], p[2]);
+  const Vec lower = op88(12.0, 420.0, -30.0, p[0], p[1], p[2]);
+  const Vec upper = op88(12.0, 420.0, -20.0, p[0], p[1], p[2]);
   EXPECT_NEAR(lower.x - upper.x, 0.3 * r.x, 1e-11);
   EXPECT_NEAR(lower.y - upper.y, 0.3 * r.y, 1e-11);
   EXPECT_NEAR(lower.z - upper.z, 0.3 * r.z, 1e-11);
@@ -130,9 +125,9 @@ TEST(OlsonPfitzer88, NoTiltDependence) {
   const double pts[][3] = {{-6.6, 2.1, 1.3}, {-25.0, -7.0, 3.5}, {4.0, 3.0, -2.0}, {-45.0, 12.0, -6.0}};
   for (const auto& p : pts) {
     kest::dip_ang.tilt = 0.0;
-    const Vec a = dyn(8.0, 450.0, -35.0, p[0], p[1], p[2]);
+    const Vec a = op88(8.0, 450.0, -35.0, p[0], p[1], p[2]);
     kest::dip_ang.tilt = 31.0;
-    const Vec tilted = dyn(8.0, 450.0, -35.0, p[0], p[1], p[2]);
+    const Vec tilted = op88(8.0, 450.0, -35.0, p[0], p[1], p[2]);
     EXPECT_EQ(tilted.x, a.x);
     EXPECT_EQ(tilted.y, a.y);
     EXPECT_EQ(tilted.z, a.z);
@@ -143,15 +138,15 @@ TEST(OlsonPfitzer88, NoTiltDependence) {
 // midnight (tail and ring current), positive at noon (magnetopause), of some
 // tens of nT; a stronger ring current (lower Dst) lowers the night-side field.
 TEST(OlsonPfitzer88, GeostationaryValues) {
-  const Vec night = dyn(10.0, 400.0, -20.0, -6.6, 0.0, 0.0);
-  const Vec day = dyn(10.0, 400.0, -20.0, 6.6, 0.0, 0.0);
+  const Vec night = op88(10.0, 400.0, -20.0, -6.6, 0.0, 0.0);
+  const Vec day = op88(10.0, 400.0, -20.0, 6.6, 0.0, 0.0);
   EXPECT_EQ(night.x, 0.0);
   EXPECT_EQ(night.y, 0.0);
   EXPECT_LT(night.z, -10.0);
   EXPECT_GT(night.z, -80.0);
   EXPECT_GT(day.z, 5.0);
   EXPECT_LT(day.z, 50.0);
-  EXPECT_LT(dyn(10.0, 400.0, -80.0, -6.6, 0.0, 0.0).z, night.z);
+  EXPECT_LT(op88(10.0, 400.0, -80.0, -6.6, 0.0, 0.0).z, night.z);
 }
 
 // Reference values at general points, drivers at both ends of their admitted
@@ -173,7 +168,7 @@ TEST(OlsonPfitzer88, ReferenceValues) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(testing::Message() << r.dens << " " << r.vel << " " << r.dst << " at " << r.x);
-    ext_test::expect_field(dyn(r.dens, r.vel, r.dst, r.x, r.y, r.z), r.b, 1e-11);
+    ext_test::expect_field(op88(r.dens, r.vel, r.dst, r.x, r.y, r.z), r.b, 1e-11);
   }
 }
 
@@ -187,7 +182,7 @@ TEST(OlsonPfitzer88, ThroughFieldEntry) {
   mi[3] = 400.0;
   const auto r = ext_test::external_via_get_field(6, mi, 4, -6.6, 2.0, 1.0);
   ASSERT_TRUE(r.ok);
-  const Vec want = dyn(10.0, 400.0, -20.0, -6.6, 2.0, 1.0);
+  const Vec want = op88(10.0, 400.0, -20.0, -6.6, 2.0, 1.0);
   EXPECT_NEAR(r.ext.x, want.x, 1e-6);
   EXPECT_NEAR(r.ext.y, want.y, 1e-6);
   EXPECT_NEAR(r.ext.z, want.z, 1e-6);

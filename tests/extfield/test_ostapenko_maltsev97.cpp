@@ -261,13 +261,6 @@ const Case kCases[] = {
     {3, {-25, 4, 35}, {-123147.51765045301, 17716.255687383455, -118493.90884503144}},
 };
 
-void expect_field(const double got[3], const double want[3], double rel, int row) {
-  const double tol = rel * std::sqrt(want[0] * want[0] + want[1] * want[1] + want[2] * want[2]);
-  EXPECT_NEAR(got[0], want[0], tol) << "row " << row;
-  EXPECT_NEAR(got[1], want[1], tol) << "row " << row;
-  EXPECT_NEAR(got[2], want[2], tol) << "row " << row;
-}
-
 TEST(OstapenkoMaltsev97, ReferenceValues) {
   int row = 0;
   for (const Case& c : kCases) {
@@ -277,7 +270,7 @@ TEST(OstapenkoMaltsev97, ReferenceValues) {
     set_a_(&dst, &pdyn, &kp, &bz, &st);
     double x[3] = {c.x[0], c.x[1], c.x[2]}, b[3];
     bom97_(x, b);
-    expect_field(b, c.want, 1e-12, row++);
+    ext_test::expect_field(b, c.want, 1e-12, "row " + std::to_string(row++));
   }
 }
 
@@ -319,8 +312,7 @@ TEST(OstapenkoMaltsev97, ReferenceValuesThroughFieldEntry) {
     const auto r = ext_test::external_via_get_field(8, mi, 4, c.x[0], c.x[1], c.x[2], c.iyr, c.idoy, c.ut);
     ASSERT_TRUE(r.ok) << "row " << row;
     ASSERT_NEAR(kest::dip_ang.tilt, c.tilt_deg, 1e-9) << "row " << row;
-    const double got[3] = {r.ext.x, r.ext.y, r.ext.z};
-    expect_field(got, c.want, 1e-11, row++);
+    ext_test::expect_field(r.ext, c.want, 1e-11, "row " + std::to_string(row++));
   }
 }
 

@@ -15,6 +15,7 @@
 #include <array>
 #include <vector>
 
+#include "ext_helpers.hpp"
 #include "extfield/extfield_state.hpp"
 #include "extfield/tsyganenko01.hpp"
 #include "extfield/tsyganenko01_tables.hpp"
@@ -600,13 +601,6 @@ TEST(T01Magnetopause, FiniteOnTheSunEarthLineAtTheOffset) {
 // field by 1e-6 of |B| or more.
 constexpr double kTol = 1e-9;
 
-void expect_vec(const Vec3& got, const double (&want)[3], const char* what, int row) {
-  const double n = std::sqrt(want[0] * want[0] + want[1] * want[1] + want[2] * want[2]);
-  EXPECT_NEAR(got.x, want[0], kTol * n) << what << " row " << row;
-  EXPECT_NEAR(got.y, want[1], kTol * n) << what << " row " << row;
-  EXPECT_NEAR(got.z, want[2], kTol * n) << what << " row " << row;
-}
-
 // Quiet to storm drivers, night side, flanks, the dayside at large tilt, the
 // tailward limit x = -15 at the largest tilt and pressure, zero tilt, and one
 // point inside the boundary layer of the magnetopause (last row).
@@ -637,7 +631,7 @@ TEST(T01Reference, Model2001) {
     for (int k = 0; k < 6; ++k) p[k] = r.parmod[k];
     Vec3 b;
     t01_01_(p, &x, &y, &z, &b.x, &b.y, &b.z);
-    expect_vec(b, r.b, "t01_01", row++);
+    ext_test::expect_field(b, r.b, kTol, "t01_01 row " + std::to_string(row++));
   }
 }
 
@@ -670,7 +664,7 @@ TEST(T01Reference, Model2004) {
     for (int k = 0; k < 10; ++k) p[k] = r.parmod[k];
     Vec3 b;
     t04_s_(p, &x, &y, &z, &b.x, &b.y, &b.z);
-    expect_vec(b, r.b, "t04_s", row++);
+    ext_test::expect_field(b, r.b, kTol, "t04_s row " + std::to_string(row++));
   }
 }
 

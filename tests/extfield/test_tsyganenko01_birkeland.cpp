@@ -5,6 +5,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "ext_helpers.hpp"
 #include "extfield/extfield_state.hpp"
 #include "extfield/tsyganenko01.hpp"
 #include "extfield/tsyganenko01_tables.hpp"
@@ -116,13 +117,6 @@ TEST(Tsyganenko01Published, ConeDeformations) {
 // field by 1e-6 of |B| or more.
 constexpr double kTol = 1e-9;
 
-void expect_vec(const Vec3& got, const double (&want)[3], const char* what, int row) {
-  const double n = std::sqrt(want[0] * want[0] + want[1] * want[1] + want[2] * want[2]);
-  EXPECT_NEAR(got.x, want[0], kTol * n) << what << " row " << row;
-  EXPECT_NEAR(got.y, want[1], kTol * n) << what << " row " << row;
-  EXPECT_NEAR(got.z, want[2], kTol * n) << what << " row " << row;
-}
-
 // The four Birkeland fields with their shielding. Outside the scaled unit
 // sphere the twins agree; inside it (second point, tilted) the 2001 model
 // clamps the tilt shift and the 2004 model does not.
@@ -158,7 +152,7 @@ TEST(T01Reference, BirkelandFields) {
     kest::birkpar = kest::Birkpar{1.2, 1.1};
     Vec3 b[4];
     m::birk_tot(r.model, r.psi, r.x, r.y, r.z, b);
-    for (int k = 0; k < 4; ++k) expect_vec(b[k], r.b[k], "Birkeland", row);
+    for (int k = 0; k < 4; ++k) ext_test::expect_field(b[k], r.b[k], kTol, "Birkeland row " + std::to_string(row));
     ++row;
   }
 }

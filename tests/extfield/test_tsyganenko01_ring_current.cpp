@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+#include "ext_helpers.hpp"
 #include "extfield/extfield_state.hpp"
 #include "extfield/tsyganenko01.hpp"
 #include "extfield/tsyganenko01_tables.hpp"
@@ -296,13 +297,6 @@ TEST(Tsyganenko01Published, QuadrupoleProfiles) {
 // field by 1e-6 of |B| or more.
 constexpr double kTol = 1e-9;
 
-void expect_vec(const Vec3& got, const double (&want)[3], const char* what, int row) {
-  const double n = std::sqrt(want[0] * want[0] + want[1] * want[1] + want[2] * want[2]);
-  EXPECT_NEAR(got.x, want[0], kTol * n) << what << " row " << row;
-  EXPECT_NEAR(got.y, want[1], kTol * n) << what << " row " << row;
-  EXPECT_NEAR(got.z, want[2], kTol * n) << what << " row " << row;
-}
-
 // Symmetric and partial ring current with their shielding fields.
 TEST(T01Reference, RingCurrents) {
   const struct {
@@ -322,8 +316,8 @@ TEST(T01Reference, RingCurrents) {
     kest::rcpar = kest::Rcpar{r.src_scale, r.prc_scale, r.prc_angle};
     Vec3 src, prc;
     m::full_rc(r.psi, r.x, r.y, r.z, src, prc);
-    expect_vec(src, r.src, "symmetric ring current", row);
-    expect_vec(prc, r.prc, "partial ring current", row++);
+    ext_test::expect_field(src, r.src, kTol, "symmetric ring current row " + std::to_string(row));
+    ext_test::expect_field(prc, r.prc, kTol, "partial ring current row " + std::to_string(row++));
   }
 }
 

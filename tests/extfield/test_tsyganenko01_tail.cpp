@@ -5,6 +5,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "ext_helpers.hpp"
 #include "extfield/extfield_state.hpp"
 #include "extfield/tsyganenko01.hpp"
 #include "extfield/tsyganenko01_tables.hpp"
@@ -160,13 +161,6 @@ TEST(Tsyganenko01Tail, SheetAzimuthWhereRhoSquaredUnderflows) {
 // field by 1e-6 of |B| or more.
 constexpr double kTol = 1e-9;
 
-void expect_vec(const Vec3& got, const double (&want)[3], const char* what, int row) {
-  const double n = std::sqrt(want[0] * want[0] + want[1] * want[1] + want[2] * want[2]);
-  EXPECT_NEAR(got.x, want[0], kTol * n) << what << " row " << row;
-  EXPECT_NEAR(got.y, want[1], kTol * n) << what << " row " << row;
-  EXPECT_NEAR(got.z, want[2], kTol * n) << what << " row " << row;
-}
-
 // Both tail modes, bent, warped and shielded, for the records of each model.
 TEST(T01Reference, TailModes) {
   const struct {
@@ -189,8 +183,8 @@ TEST(T01Reference, TailModes) {
     (r.model == Model::t01 ? kest::rh0 : kest::rh0_tsyg04).rh0 = r.rh0;
     Vec3 b1, b2;
     m::deformed(r.model, r.psi, r.x, r.y, r.z, b1, b2);
-    expect_vec(b1, r.b1, "tail mode 1", row);
-    expect_vec(b2, r.b2, "tail mode 2", row++);
+    ext_test::expect_field(b1, r.b1, kTol, "tail mode 1 row " + std::to_string(row));
+    ext_test::expect_field(b2, r.b2, kTol, "tail mode 2 row " + std::to_string(row++));
   }
 }
 

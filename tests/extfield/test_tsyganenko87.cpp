@@ -18,21 +18,9 @@
 
 namespace {
 
+using ext_test::t87l;
+using ext_test::t87s;
 using ext_test::Vec;
-
-Vec t87l(int iopt, double tilt, double x, double y, double z) {
-  kest::dip_ang.tilt = tilt;
-  Vec b{};
-  tsy87l_(&iopt, &x, &y, &z, &b.x, &b.y, &b.z);
-  return b;
-}
-
-Vec t87s(int iopt, double tilt, double x, double y, double z) {
-  kest::dip_ang.tilt = tilt;
-  Vec b{};
-  tsy87s_(&iopt, &x, &y, &z, &b.x, &b.y, &b.z);
-  return b;
-}
 
 // The two models with their class counts and region radii.
 struct Model {

@@ -13,14 +13,8 @@
 
 namespace {
 
+using ext_test::t89;
 using ext_test::Vec;
-
-Vec t89(int iopt, double tilt, double x, double y, double z) {
-  kest::dip_ang.tilt = tilt;
-  Vec b{};
-  t89c_(&iopt, &x, &y, &z, &b.x, &b.y, &b.z);
-  return b;
-}
 
 TEST(Tsyganenko89Tables, TellingValues) {
   namespace t = kest::t89;

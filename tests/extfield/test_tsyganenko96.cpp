@@ -604,11 +604,6 @@ TEST(T96Model, InterconnectionFieldFollowsTheImf) {
 // one (1e-7 of |B| in the transition layers).
 constexpr double kTol = 1e-10;
 
-void expect_vec(const double got[3], const double want[3], const char* what, int row) {
-  const double n = std::sqrt(want[0] * want[0] + want[1] * want[1] + want[2] * want[2]);
-  for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], kTol * n) << what << " row " << row << " component " << k;
-}
-
 // Ring current and tail modes 2 and 3, each with its shielding field, for
 // the sine of the tilt: inner magnetosphere, near and far tail, dayside.
 TEST(T96Reference, TailAndRingCurrent) {
@@ -637,9 +632,9 @@ TEST(T96Reference, TailAndRingCurrent) {
   for (const auto& r : rows) {
     double rc[3], t2[3], t3[3];
     kest::t96::tailrc96(r.sps, r.x, r.y, r.z, rc, t2, t3);
-    expect_vec(rc, r.b, "ring current", row);
-    expect_vec(t2, r.b + 3, "tail mode 2", row);
-    expect_vec(t3, r.b + 6, "tail mode 3", row);
+    ext_test::expect_field(rc, r.b, kTol, "ring current row " + std::to_string(row));
+    ext_test::expect_field(t2, r.b + 3, kTol, "tail mode 2 row " + std::to_string(row));
+    ext_test::expect_field(t3, r.b + 6, kTol, "tail mode 3 row " + std::to_string(row));
     ++row;
   }
 }
@@ -664,7 +659,7 @@ TEST(T96Reference, ModelInsideAcrossAndOutside) {
     double parmod[4] = {r.parmod[0], r.parmod[1], r.parmod[2], r.parmod[3]};
     double x = r.x, y = r.y, z = r.z, b[3];
     t96_01_(parmod, &x, &y, &z, &b[0], &b[1], &b[2]);
-    expect_vec(b, r.b, "model", row++);
+    ext_test::expect_field(b, r.b, kTol, "model row " + std::to_string(row++));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "ext_helpers.hpp"
 #include "extfield/tsyganenko96.hpp"
 #include "kest/extfield.h"
 
@@ -196,11 +197,6 @@ TEST(T96Region2, ContinuousAcrossBlendingLayers) {
 // one (1e-7 of |B| in the transition layers).
 constexpr double kTol = 1e-10;
 
-void expect_vec(const double got[3], const double want[3], const char* what, int row) {
-  const double n = std::sqrt(want[0] * want[0] + want[1] * want[1] + want[2] * want[2]);
-  for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], kTol * n) << what << " row " << row << " component " << k;
-}
-
 struct ModuleCase {
   double ps, x, y, z;  // tilt (rad), scaled GSM point (Re)
   double b[3];         // nT per unit amplitude
@@ -223,7 +219,7 @@ TEST(T96Reference, Region1InEachZone) {
     double ps = r.c.ps, x = r.c.x, y = r.c.y, z = r.c.z, b[3];
     birk1tot_02_(&ps, &x, &y, &z, &b[0], &b[1], &b[2]);
     EXPECT_EQ(kest::t96::birk1_last_zone(), r.zone) << "row " << row;
-    expect_vec(b, r.c.b, "Region 1", row++);
+    ext_test::expect_field(b, r.c.b, kTol, "Region 1 row " + std::to_string(row++));
   }
 }
 
@@ -246,7 +242,7 @@ TEST(T96Reference, Region2InEachZone) {
     EXPECT_GE(k, lo[row]) << "row " << row;
     EXPECT_LT(k, hi[row]) << "row " << row;
     birk2tot_02_(&ps, &x, &y, &z, &b[0], &b[1], &b[2]);
-    expect_vec(b, r.b, "Region 2", row++);
+    ext_test::expect_field(b, r.b, kTol, "Region 2 row " + std::to_string(row++));
   }
 }
 

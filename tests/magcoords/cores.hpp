@@ -45,6 +45,21 @@ inline Point inner_point() {
   return p;
 }
 
+// The time iyr, idoy, ut (s) at a geodetic point (altitude km, latitude and
+// longitude, degrees) with external model kext, IGRF, L* wanted.
+inline Point geodetic_point(int kext, int iyr, int idoy, double ut, double alt, double lat, double lon) {
+  Point p;
+  p.kext = kext;
+  p.sysaxes = 0;
+  p.iyr = iyr;
+  p.idoy = idoy;
+  p.ut = ut;
+  p.x[0] = alt;
+  p.x[1] = lat;
+  p.x[2] = lon;
+  return p;
+}
+
 // |B| at a GEO point for the time and model of p.
 inline double field_at(Point p, const double* xgeo) {
   p.sysaxes = 1;
@@ -52,6 +67,25 @@ inline double field_at(Point p, const double* xgeo) {
   get_field1_(&p.kext, p.options, &p.sysaxes, &p.iyr, &p.idoy, &p.ut, &x[0], &x[1], &x[2], p.maginput, b, &bl);
   return bl;
 }
+
+// One get_field1_ call: GEO (2.385, -0.61, 1.173) Earth radii on 2004 day 100,
+// 1 h UT, IGRF without external field, unless a test changes it; the outputs
+// prefilled (B (1, 2, 3), Blocal 4), so that what the entry leaves unwritten
+// shows.
+struct FieldCall {
+  int kext = 0;
+  int options[5] = {0, 0, 0, 0, 0};
+  int sysaxes = 1;
+  int iyr = 2004, idoy = 100;
+  double ut = 3600.0;
+  double x[3] = {2.385, -0.61, 1.173};
+  double maginput[25] = {};
+  double b[3] = {1.0, 2.0, 3.0};
+  double blocal = 4.0;
+  void run() {
+    get_field1_(&kext, options, &sysaxes, &iyr, &idoy, &ut, &x[0], &x[1], &x[2], maginput, b, &blocal);
+  }
+};
 
 // trace_field_line1_ with outputs prefilled (Blocal 7, posit 7, Nposit 77),
 // so that what the core leaves unwritten shows.

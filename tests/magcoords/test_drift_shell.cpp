@@ -118,14 +118,7 @@ TEST(DriftShell, LstarOfADipoleShell) {
 // 2 pi B0 / Phi = L*; the drift-shell tracer keeps the sign of Lm but gives
 // L* positive, with options(1) = 2 as with 1.
 TEST(DriftShell, LossConeLmIsNegativeButItsLstarPositive) {
-  Point p;
-  p.sysaxes = 0;
-  p.iyr = 2004;
-  p.idoy = 75;
-  p.ut = 0.0;
-  p.x[0] = 100.0;
-  p.x[1] = 15.0;
-  p.x[2] = -90.0;
+  Point p = mc_test::geodetic_point(0, 2004, 75, 0.0, 100.0, 15.0, -90.0);
   LstarPoint ref;
   ref.run(p);
   ASSERT_LT(ref.lm, 0.0);
@@ -340,15 +333,7 @@ TEST(DriftShell, ReferenceValues) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.where);
-    Point p;
-    p.kext = r.kext;
-    p.sysaxes = 0;
-    p.iyr = r.iyr;
-    p.idoy = r.idoy;
-    p.ut = r.ut;
-    p.x[0] = r.alt;
-    p.x[1] = r.lat;
-    p.x[2] = r.lon;
+    Point p = mc_test::geodetic_point(r.kext, r.iyr, r.idoy, r.ut, r.alt, r.lat, r.lon);
     Shell s;
     s.trace(p);
     mc_test::expect_rel(s.lstar, r.lstar, 1e-9, "L* of the drift shell");

@@ -147,28 +147,6 @@ TEST(TraceStages, ParabolaWithoutVertexAtTheEarthsCentre) {
 
 // ---- Bounce integration in a centred axial dipole ---------------------------
 
-// Exact I / L of a centred-dipole line mirroring at latitude lm (radians),
-// with l = lm sin(u) to take out the square-root ends, by Simpson's rule.
-double dipole_i_over_l(double lm) {
-  auto g = [](double l) {
-    const double s = std::sin(l);
-    return std::sqrt(1.0 + 3.0 * s * s) / std::pow(std::cos(l), 6);
-  };
-  const double gm = g(lm);
-  const int n = 20000;
-  const double h = kPi / n;
-  double sum = 0.0;
-  for (int k = 0; k <= n; ++k) {
-    const double u = -kPi / 2.0 + k * h;
-    const double l = lm * std::sin(u);
-    const double s = std::sin(l);
-    const double f = std::fmax(0.0, 1.0 - g(l) / gm);
-    const double w = (k == 0 || k == n) ? 1.0 : (k % 2 ? 4.0 : 2.0);
-    sum += w * std::sqrt(f) * std::cos(l) * std::sqrt(1.0 + 3.0 * s * s) * lm * std::cos(u);
-  }
-  return sum * h / 3.0;
-}
-
 // The bounce integral converges to the exact dipole integral from below as
 // the step shrinks, at the order h^(3/2) that the square-root ends of the
 // integrand leave to a trapezoid sum: a quarter of the step cuts the error
@@ -231,14 +209,6 @@ TEST(BounceStage, LmBminAndIContinuousAcrossTheEquator) {
 }
 
 // ---- Hilton's formula ---------------------------------------------------------
-
-// McIlwain's L by Hilton's formula from I (Earth radii), the mirror field Bm
-// and the dipole moment B0 (nT), written out as published.
-double hilton(double xj, double bm, double b0) {
-  const double x = xj * xj * xj * bm / b0;
-  const double poly = 1.0 + 1.35047 * std::pow(x, 1.0 / 3.0) + 0.465376 * std::pow(x, 2.0 / 3.0) + 0.0475455 * x;
-  return std::pow(poly * b0 / bm, 1.0 / 3.0);
-}
 
 struct GeodeticPoint {
   int kext;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include "cores.hpp"
 #include "kest/frame.h"
 #include "kest/magcoords.h"
 #include "magcoords/field_setup.hpp"
@@ -33,21 +34,7 @@ const std::string kInternalWarning =
 const std::string kShellLinesWarning =
     "\n" + kBang + " Invalid number of drift shell field lines\n Selecting 25 field lines\n" + kBang + "\n";
 
-struct Call {
-  int kext = 0;
-  int options[5] = {0, 0, 0, 0, 0};
-  int sysaxes = 1;
-  int iyr = 2004, idoy = 100;
-  double ut = 3600.0;
-  double x[3] = {2.385, -0.61, 1.173};
-  double maginput[25] = {};
-  double bxgeo[3] = {0, 0, 0};
-  double blocal = 0;
-  void run() {
-    get_field1_(&kext, options, &sysaxes, &iyr, &idoy, &ut, &x[0], &x[1], &x[2], maginput, bxgeo,
-                &blocal);
-  }
-};
+using Call = mc_test::FieldCall;
 
 std::string captured_run(Call& c) {
   testing::internal::CaptureStdout();

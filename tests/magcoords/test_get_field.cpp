@@ -5,6 +5,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "cores.hpp"
 #include "kest/frame.h"
 #include "kest/magcoords.h"
 
@@ -12,20 +13,7 @@ namespace {
 
 constexpr double kFill = -1.0e31;
 
-struct Call {
-  int kext = 0;
-  int options[5] = {0, 0, 0, 0, 0};
-  int sysaxes = 1;
-  int iyr = 2004, idoy = 100;
-  double ut = 3600.0;
-  double x[3] = {2.385, -0.61, 1.173};
-  double maginput[25] = {};
-  double b[3] = {1.0, 2.0, 3.0};
-  double blocal = 4.0;
-  void run() {
-    get_field1_(&kext, options, &sysaxes, &iyr, &idoy, &ut, &x[0], &x[1], &x[2], maginput, b, &blocal);
-  }
-};
+using Call = mc_test::FieldCall;
 
 // Without an external model the field is the IGRF of the year's mid-point.
 TEST(GetField, InternalFieldAtGeoPoints) {

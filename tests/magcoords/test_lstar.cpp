@@ -281,15 +281,7 @@ TEST(CalculLstar, ReferenceValues) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.where);
-    mc_test::Point p;
-    p.kext = r.kext;
-    p.sysaxes = 0;
-    p.iyr = r.iyr;
-    p.idoy = r.idoy;
-    p.ut = r.ut;
-    p.x[0] = r.alt;
-    p.x[1] = r.lat;
-    p.x[2] = r.lon;
+    mc_test::Point p = mc_test::geodetic_point(r.kext, r.iyr, r.idoy, r.ut, r.alt, r.lat, r.lon);
     mc_test::LstarPoint o;
     o.run(p);
     mc_test::expect_rel(o.lm, r.lm, 1e-9, "Lm");
@@ -301,35 +293,6 @@ TEST(CalculLstar, ReferenceValues) {
 }
 
 // ---- A centred axial dipole ------------------------------------------------
-
-// Exact I / L of a centred-dipole line mirroring at latitude lm (radians),
-// with l = lm sin(u) to take out the square-root ends, by Simpson's rule.
-double dipole_i_over_l(double lm) {
-  auto g = [](double l) {
-    const double s = std::sin(l);
-    return std::sqrt(1.0 + 3.0 * s * s) / std::pow(std::cos(l), 6);
-  };
-  const double gm = g(lm);
-  const int n = 20000;
-  const double h = kPi / n;
-  double sum = 0.0;
-  for (int k = 0; k <= n; ++k) {
-    const double u = -kPi / 2.0 + k * h;
-    const double l = lm * std::sin(u);
-    const double s = std::sin(l);
-    const double f = std::fmax(0.0, 1.0 - g(l) / gm);
-    const double w = (k == 0 || k == n) ? 1.0 : (k % 2 ? 4.0 : 2.0);
-    sum += w * std::sqrt(f) * std::cos(l) * std::sqrt(1.0 + 3.0 * s * s) * lm * std::cos(u);
-  }
-  return sum * h / 3.0;
-}
-
-// McIlwain's L by Hilton's formula, as published.
-double hilton(double xj, double bm, double b0) {
-  const double x = xj * xj * xj * bm / b0;
-  const double poly = 1.0 + 1.35047 * std::pow(x, 1.0 / 3.0) + 0.465376 * std::pow(x, 2.0 / 3.0) + 0.0475455 * x;
-  return std::pow(poly * b0 / bm, 1.0 / 3.0);
-}
 
 // Points (altitude km, geodetic latitude and longitude, degrees) and their
 // mirror images across the equator give the same Lm, I, Bmin and L*; Lm is

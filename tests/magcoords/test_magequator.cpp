@@ -156,15 +156,7 @@ TEST(MagEquator, ReferenceValues) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.where);
-    Point p;
-    p.kext = r.kext;
-    p.sysaxes = 0;
-    p.iyr = r.iyr;
-    p.idoy = r.idoy;
-    p.ut = r.ut;
-    p.x[0] = r.alt;
-    p.x[1] = r.lat;
-    p.x[2] = r.lon;
+    Point p = mc_test::geodetic_point(r.kext, r.iyr, r.idoy, r.ut, r.alt, r.lat, r.lon);
     Equator e;
     e.find(p);
     mc_test::expect_rel(e.bmin, r.bmin, 1e-9, "Bmin");

@@ -118,15 +118,7 @@ TEST(MirrorPoint, ReferenceValues) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.where);
-    Point p;
-    p.kext = r.kext;
-    p.sysaxes = 0;
-    p.iyr = r.iyr;
-    p.idoy = r.idoy;
-    p.ut = r.ut;
-    p.x[0] = r.alt;
-    p.x[1] = r.lat;
-    p.x[2] = r.lon;
+    Point p = mc_test::geodetic_point(r.kext, r.iyr, r.idoy, r.ut, r.alt, r.lat, r.lon);
     Mirror m;
     m.find(p, r.alpha);
     mc_test::expect_rel(m.bmirr, r.bmirr, 1e-9, "Bmirr");

@@ -283,14 +283,7 @@ TEST(TraceFieldLine, TracedBackItReturnsToItsFoot) {
 // in test_lstar.cpp for what it computes and the tolerance; positions to
 // 1e-9 Earth radii).
 TEST(TraceFieldLine, ReferenceValues) {
-  Point p;
-  p.sysaxes = 0;
-  p.iyr = 1985;
-  p.idoy = 250;
-  p.ut = 7200.0;
-  p.x[0] = 1500.0;
-  p.x[1] = -25.0;
-  p.x[2] = -50.0;
+  Point p = mc_test::geodetic_point(0, 1985, 250, 7200.0, 1500.0, -25.0, -50.0);
   Line l;
   l.trace(p);
   mc_test::expect_rel(l.lm, 1.3925726937977543, 1e-9, "Lm");
