@@ -286,8 +286,8 @@ void convert(int in, int out, int* iyr, int* idoy, double* ut, double* xin, doub
 // Returned: xout(3)  double
 // State:    writes the frame records of the time through the thin
 //           conversions, sunmah through the heliospheric steps and gener
-//           through the geodetic and heliospheric ones; equal codes touch
-//           nothing.
+//           through an RLL input and the heliospheric steps; equal codes
+//           touch nothing.
 // Failure:  an input or output code outside 0-11: "sysaxesIN out of range !"
 //           or "sysaxesOUT out of range !" on standard output, fill value in
 //           xout. Equal codes copy xin silently, whatever their value. Years

@@ -71,8 +71,8 @@ inline bool no_value(double* geo, GeodeticPoint* gd) {
 // State:    as the frame setup says: for GSM, GSE, SM, GEI init_gsm_ (sun),
 //           with init_dtd_ of the middle of the year before it
 //           (epoch_and_sun, as the thin conversions set them); for MAG
-//           init_dtd_ (epoch_and_sun); gener. Nothing when false is returned
-//           before the conversion.
+//           init_dtd_ (epoch_and_sun); for RLL gener (rll_gdz_). Nothing
+//           when false is returned before the conversion.
 // Failure:  false (no value) for: a system outside 0..8; a component of x
 //           that is not finite or holds the fill value; with the setup sun
 //           or epoch_and_sun, a GSM, GSE, SM or GEI position whose year lies
