@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+#include "support.hpp"
+
 namespace kest_test {
 
 class DecimalCommaLocale {
@@ -25,9 +27,8 @@ class DecimalCommaLocale {
     const char* before = std::setlocale(LC_ALL, nullptr);
     if (before != nullptr) locale_ = before;
     if (const char* p = std::getenv("LOCPATH")) locpath_ = p;
-    char tmpl[] = "/tmp/kest_locale_XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) return;
-    dir_ = tmpl;
+    if (!scratch_.ok()) return;
+    dir_ = scratch_.path;
     const std::string def = dir_ + "/comma.def";
     std::ofstream(def) << "LC_NUMERIC\n"
                           "decimal_point \"<U002C>\"\n"
@@ -49,10 +50,6 @@ class DecimalCommaLocale {
       setenv("LOCPATH", locpath_->c_str(), 1);
     else
       unsetenv("LOCPATH");
-    if (!dir_.empty()) {
-      std::error_code ec;
-      std::filesystem::remove_all(dir_, ec);
-    }
   }
   DecimalCommaLocale(const DecimalCommaLocale&) = delete;
   DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
@@ -62,7 +59,8 @@ class DecimalCommaLocale {
  private:
   std::string locale_ = "C";            // LC_ALL before
   std::optional<std::string> locpath_;  // LOCPATH before, if set
-  std::string dir_;                     // the folder of the compiled locale
+  ScratchDir scratch_;                  // the folder of the compiled locale,
+  std::string dir_;                     // removed with the guard
   bool active_ = false;
 };
 

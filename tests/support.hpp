@@ -149,6 +149,30 @@ inline Outcome in_child(const std::function<void()>& f, ChildLimits lim = {}) {
   return r;
 }
 
+// Starts f in a forked child that runs beside the caller (a reader or
+// writer of a FIFO, a program to be signalled while it works) and returns
+// its process id, or -1 when none could be made. f returning ends the child
+// with status 0; it has `seconds` of time. finish() waits for it.
+inline pid_t start_in_background(const std::function<void()>& f, unsigned seconds = 60) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(seconds);
+    f();
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  return pid;
+}
+
+// Waits for a child started by start_in_background and returns its exit
+// status, or 128 + the signal that ended it (-1 for no such child).
+inline int finish(pid_t pid) {
+  int st = 0;
+  if (pid < 0 || waitpid(pid, &st, 0) != pid) return -1;
+  return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+}
+
 // Runs a shell command (sh -c) with standard output and standard error
 // captured, in the folder cwd when it is not empty.
 inline Outcome run_command(const std::string& command, const std::string& cwd = "",

@@ -351,20 +351,17 @@ TEST_F(Kestrun, InterruptedRunLeavesNoTemporaryFile) {
   for (int sig : {SIGINT, SIGTERM}) {
     write_input(many);
     kest_test::write_file(file("position.tmp"), "earlier result\n");
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    const pid_t pid = kest_test::start_in_background([&] {
       if (chdir(dir_.path.c_str()) != 0) _exit(127);
       execl(KESTRUN_PATH, KESTRUN_PATH, static_cast<char*>(nullptr));
       _exit(127);
-    }
+    });
+    ASSERT_GE(pid, 0);
     // The temporary file is created before any record is read.
     for (int k = 0; k < 1000 && temp_files() == 0; ++k) usleep(10000);
     EXPECT_EQ(temp_files(), 1);
     kill(pid, sig);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_EQ(kest_test::finish(pid), 128 + sig);
     EXPECT_EQ(temp_files(), 0) << sig;
     EXPECT_EQ(kest_test::read_file(file("position.tmp")), "earlier result\n");
   }

@@ -515,12 +515,13 @@ TEST(TleDriver, OutputThroughALinkAndIntoAFifo) {
   const std::string fifo = dir + "/orbit.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::string copy = dir + "/copy.txt";
-  const pid_t reader = fork();
-  if (reader == 0) {
-    alarm(10);
-    execl("/bin/sh", "sh", "-c", ("cat '" + fifo + "' > '" + copy + "'").c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const std::string cat = "cat '" + fifo + "' > '" + copy + "'";
+  const pid_t reader = kest_test::start_in_background(
+      [&] {
+        execl("/bin/sh", "sh", "-c", cat.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+      },
+      10);
   // (Not run_tle: it would read the FIFO back itself.)
   const kest_test::Outcome piped = kest_test::in_child(
       [&] {
@@ -531,10 +532,8 @@ TEST(TleDriver, OutputThroughALinkAndIntoAFifo) {
         sgp4_tle1_(&rt, &a, &b, &c, i.data(), &li, o.data(), &lo);
       },
       kest_test::ChildLimits{10, 64u << 20});
-  int status = -1;
-  waitpid(reader, &status, 0);
+  EXPECT_EQ(kest_test::finish(reader), 0);
   EXPECT_EQ(piped.status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
   EXPECT_EQ(kest_test::read_lines(copy), plain.lines);

@@ -326,23 +326,20 @@ enum class Source { file, fifo, standard_input };
 // negative (opening it waits for the reader), then closes it. It has 10 s;
 // other_fd (if not negative) is closed in it first.
 pid_t start_writer(const std::string& text, const std::string& fifo, int fd, int other_fd) {
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    alarm(10);
-    if (other_fd >= 0) close(other_fd);
-    if (fd < 0) fd = open(fifo.c_str(), O_WRONLY);
-    if (fd < 0) _exit(2);
-    size_t done = 0;
-    while (done < text.size()) {
-      const ssize_t n = write(fd, text.data() + done, text.size() - done);
-      if (n <= 0) _exit(3);
-      done += static_cast<size_t>(n);
-    }
-    close(fd);
-    _exit(0);
-  }
-  return pid;
+  return kest_test::start_in_background(
+      [&] {
+        if (other_fd >= 0) close(other_fd);
+        if (fd < 0) fd = open(fifo.c_str(), O_WRONLY);
+        if (fd < 0) _exit(2);
+        size_t done = 0;
+        while (done < text.size()) {
+          const ssize_t n = write(fd, text.data() + done, text.size() - done);
+          if (n <= 0) _exit(3);
+          done += static_cast<size_t>(n);
+        }
+        close(fd);
+      },
+      10);
 }
 
 // Runs the driver on `elements` taken from `src` in the folder dir; `name`
@@ -380,7 +377,7 @@ TleOutcome run_source(Source src, const std::string& dir, const std::string& ele
   // A writer still waiting (the reader stopped before reading everything)
   // is ended here rather than left to its alarm.
   kill(writer, SIGKILL);
-  waitpid(writer, nullptr, 0);
+  kest_test::finish(writer);
   return r;
 }
 
