@@ -3,10 +3,9 @@
 MSISE-90, NRLMSISE-00) for the expected values of the atmosphere tests.
 
 Written from the models' published formulas (Hedin, J. Geophys. Res. 92, 4649,
-1987 and 96, 1159, 1991; Picone et al., J. Geophys. Res. 107, 1468, 2002) as
-the project's specification states them, apart from the library's code; the
-coefficients are read from the project's plain-text copies of the published
-records (data/msis). Every model keeps its caches and saved values from call
+1987 and 96, 1159, 1991; Picone et al., J. Geophys. Res. 107, 1468, 2002),
+apart from the library's code; the coefficients are read from the project's
+plain-text copies of the published records (data/msis). Every model keeps its caches and saved values from call
 to call as the published routines do, so a series of calls gives what the
 same series gives through the library. Python floats are IEEE doubles, as the
 library's; the evaluation order of some sums differs, so the two agree to
