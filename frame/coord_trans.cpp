@@ -158,8 +158,13 @@ namespace {
 // the output system.
 void convert(int in, int out, int* iyr, int* idoy, double* ut, double* xin, double* xout) {
   double w1[3], w2[3];
-  // Direct paths, without the GEO step (both sides tied to the sun).
+  // Direct paths, without the GEO step (both sides tied to the sun). A
+  // position in 0-8 is tested here, as placing tests it on the way to GEO.
   if (tied_to_sun(in) && tied_to_sun(out)) {
+    if (in <= RLL && !are_values(xin)) {
+      fill3(xout);
+      return;
+    }
     switch (in * 100 + out) {
       case GSM * 100 + SM: rotate_at<gsm_sm_>(iyr, idoy, ut, xin, xout); return;
       case SM * 100 + GSM: rotate_at<sm_gsm_>(iyr, idoy, ut, xin, xout); return;
@@ -290,7 +295,8 @@ void convert(int in, int out, int* iyr, int* idoy, double* ut, double* xin, doub
 //           touch nothing.
 // Failure:  an input or output code outside 0-11: "sysaxesIN out of range !"
 //           or "sysaxesOUT out of range !" on standard output, fill value in
-//           xout. Equal codes copy xin silently, whatever their value. Years
+//           xout. Equal codes are not tested as codes (a position that
+//           holds numbers is copied silently). Years
 //           before 1965 or after 2014 as in the thin conversions. Without a
 //           message, the fill value in all three components of xout for:
 //           a component of xin that is not finite or is the fill value

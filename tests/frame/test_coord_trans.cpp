@@ -354,7 +354,8 @@ TEST(CoordTrans, ResultsThatCannotBeRepresentedAndNonNumbersGiveTheFillValue) {
       {9, 1, kT, {2e300, 0.0, 0.0}},        {5, 1, {2004, 75, nan}, {1, 2, 3}},  {1, 2, {2004, 75, inf}, {1, 2, 3}},
       {9, 10, {2004, 75, nan}, {1, 0, 0}},  {1, 0, kT, {nan, 0.5, 0.5}},         {0, 1, kT, {100.0, inf, 0.0}},
       {10, 11, kT, {0.5, kFill, 0.0}},      {3, 9, kT, {1.0, 2.0, -inf}},        {4, 4, kT, {1.0, nan, 3.0}},
-      {15, 15, kT, {kFill, 2.0, 3.0}},
+      {15, 15, kT, {kFill, 2.0, 3.0}},     {2, 4, kT, {kFill, 1.0, 1.0}},      {4, 2, kT, {1.0, 1.0, kFill}},
+      {2, 4, kT, {1.0, nan, 1.0}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.in << " -> " << r.out << " UT " << r.t.ut);
