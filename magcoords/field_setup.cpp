@@ -5,7 +5,6 @@
 #include <climits>
 #include <cmath>
 #include <initializer_list>
-#include <limits>
 
 #include "frame/conventions.hpp"
 #include "frame/position.hpp"
@@ -179,26 +178,28 @@ bool load_drivers(int kext, int iyr, int idoy, double ut, const double* m) {
   }
 }
 
+// What placing the point of a time gave.
+enum class Placed {
+  point,     // a GEO point (and geodetic coordinates for the tracing cores)
+  no_value,  // no place: a component not finite or the fill value, an RLL
+             // radius below its latitude's normal, a point that overflows
+  bad_code,  // a position code outside 0..8
+};
+
 // The point of the time in GEO (and geodetic for the tracing cores), in the
-// frame the set-up has just set for the time. Returns false for a position
-// code outside 0..8. A position with no value (a component not finite or the
-// fill value, an RLL radius below its latitude's normal, a point that
-// overflows) leaves a GEO point that is not finite, which the set-up refuses.
-bool place_point(kest::FieldSetup& s, double x1, double x2, double x3) {
-  if (s.sysaxes < 0 || s.sysaxes > 8) return false;
+// frame the set-up has just set for the time.
+Placed place_point(kest::FieldSetup& s, double x1, double x2, double x3) {
+  if (s.sysaxes < 0 || s.sysaxes > 8) return Placed::bad_code;
   double x[3] = {x1, x2, x3};  // a copy: an RLL radius is left in km
   kest::GeodeticPoint gd;
   kest::GeodeticPoint* want = s.variant.geodetic ? &gd : nullptr;
-  if (!kest::place_position(s.sysaxes, x, kest::FrameSetup::by_caller, {}, s.xgeo, want)) {
-    s.xgeo[0] = s.xgeo[1] = s.xgeo[2] = std::numeric_limits<double>::quiet_NaN();
-    return true;
-  }
+  if (!kest::place_position(s.sysaxes, x, kest::FrameSetup::by_caller, {}, s.xgeo, want)) return Placed::no_value;
   if (want != nullptr) {
     s.lati = gd.lat;
     s.longi = gd.lon;
     s.alti = gd.alt;
   }
-  return true;
+  return Placed::point;
 }
 
 }  // namespace
@@ -328,17 +329,17 @@ bool field_setup_time(FieldSetup& s, int iyr, int idoy, double ut, double x1, do
     s.refused = false;  // no point, but nothing refused: the time is skipped
     return false;
   }
-  if (!place_point(s, x1, x2, x3)) {
-    s.refused = false;  // a bad position code, not a refused time
-    return false;
+  switch (place_point(s, x1, x2, x3)) {
+    case Placed::bad_code:
+      s.refused = false;  // a bad position code, not a refused time
+      return false;
+    case Placed::no_value:
+      // A position that is not a number, or that overflows on its way to
+      // GEO or geodetic coordinates, has no field and no local time.
+      return false;
+    case Placed::point:
+      break;
   }
-  // A position that is not a number, or that overflows on its way to GEO or
-  // geodetic coordinates, has no field and no local time.
-  const double* g = s.xgeo;
-  bool finite = std::isfinite(g[0]) && std::isfinite(g[1]) && std::isfinite(g[2]);
-  if (s.variant.geodetic)
-    finite = finite && std::isfinite(s.lati) && std::isfinite(s.longi) && std::isfinite(s.alti);
-  if (!finite || !is_value(x1) || !is_value(x2) || !is_value(x3)) return false;
   s.placed = true;
   s.refused = false;
   const bool inside = load_drivers(s.kext, iyr, idoy, ut, maginput);
