@@ -330,8 +330,9 @@ double days_between(int yy1, double days1, int yy2, double days2) {
 // Requires: sgp4_tle1_ has opened the element file (otherwise end_code 999).
 // Failure:  an initialisation error prints "# *** SGP4 Model Error ***" and
 //           the code on standard output, and on standard error a warning
-//           naming the file and the set's first line. A malformed line stops the process (message naming
-//           file and line on standard error, exit status 1): a field that is
+//           naming the file and the set's first line. A malformed line stops
+//           the process (message naming file and line on standard error,
+//           exit status 1): a field that is
 //           not a number, an epoch that is not a two-digit year and a day of
 //           year in [1, 367), an inclination outside [0, 180] or another
 //           angle outside [0, 360] degrees, a column 1 holding 2 on a set's
