@@ -376,7 +376,7 @@ TleOutcome run_source(Source src, const std::string& dir, const std::string& ele
   }
   // A writer still waiting (the reader stopped before reading everything)
   // is ended here rather than left to its alarm.
-  kill(writer, SIGKILL);
+  if (writer > 0) kill(writer, SIGKILL);
   kest_test::finish(writer);
   return r;
 }
